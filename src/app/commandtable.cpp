@@ -183,6 +183,8 @@ void runShopSettings(AppData &data, frmMain &frame)
 {
     frmShop dialog(data.settings, &frame);
     dialog.exec();
+    // The notice line and the set-up reminder follow what was saved.
+    frame.RefreshNotice();
 }
 
 void runMenuSettings(AppData &data, frmMain &frame)

@@ -10,6 +10,7 @@
 #include "platform/prompt.h"
 #include "platform/shell.h"
 #include "platform/ui/refreshable.h"
+#include "settings/shopform.h"
 #include "store/appdata.h"
 #include "store/settingfiles.h"
 #include "store/windowplacement.h"
@@ -97,6 +98,20 @@ frmMain::frmMain(AppData &data, QWidget *parent) : QMainWindow(parent), m_data(d
     noticeFont.setPointSizeF(noticeFont.pointSizeF() * 1.15);
     lblRenraku->setFont(noticeFont);
     outer->addWidget(lblRenraku);
+
+    // Until the shop is set up, delivery notes would carry no shop name, address or number.
+    lblShopSetup = named(new QLabel(central), "lblShopSetup");
+    lblShopSetup->setText(ShopForm::kShopNotSetUpText);
+    lblShopSetup->setAccessibleName(ShopForm::kShopNotSetUpText);
+    lblShopSetup->setMargin(6);
+    lblShopSetup->setWordWrap(true);
+    lblShopSetup->setAutoFillBackground(true);
+    QPalette reminder = lblShopSetup->palette();
+    reminder.setColor(QPalette::Window, QColor(0xff, 0xd8, 0xd8));
+    reminder.setColor(QPalette::WindowText, QColor(0x90, 0x00, 0x00));
+    lblShopSetup->setPalette(reminder);
+    lblShopSetup->setFont(noticeFont);
+    outer->addWidget(lblShopSetup);
 
     auto *middle = new QHBoxLayout;
     middle->setSpacing(0);
@@ -347,6 +362,7 @@ void frmMain::fillWindowMenu()
 void frmMain::RefreshNotice()
 {
     lblRenraku->setText(QStringLiteral("連絡事項：") + m_data.settings.Shop.NoticeLine);
+    lblShopSetup->setVisible(!ShopForm::IsShopSetUp(m_data.settings.Shop));
 }
 
 void frmMain::RefreshOnActivation()

@@ -61,6 +61,8 @@ class frmMain : public QMainWindow
 
     // ---- controls
     QLabel *lblRenraku;
+    // Shown while the shop settings lack what the delivery note needs.
+    QLabel *lblShopSetup;
     LeftPanel *picLeftMenu;
     QToolButton *cmdJokyo;
     QToolButton *cmdUketsuke;

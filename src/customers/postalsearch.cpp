@@ -1,8 +1,12 @@
 #include "customers/postalsearch.h"
 
 #include "customers/zipnofinder.h"
+#include "platform/datafolder.h"
 #include "platform/prompt.h"
 #include "store/helpers.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 std::optional<ZipDirection> LookupDirection(const QString &zipField, const QString &addressField)
 {
@@ -23,11 +27,41 @@ QString LookupKey(ZipDirection direction, const QString &text)
     return TrimField(text);
 }
 
-QStringList SearchPostalCodes(ZipNoFinder &finder)
+QString ZipDatabaseErrorText(const QString &firstLine, const QStringList &places, const QString &adminProgram)
+{
+    QStringList text{firstLine, QString(),
+                     QStringLiteral("郵便番号データベース（%1）が見つからないか、壊れています。").arg(kZipDatabaseFile),
+                     QStringLiteral("探した場所：")};
+    for (const QString &place : places)
+        text << QStringLiteral("・") + QDir::toNativeSeparators(place);
+    // The data folder's copy is the one the shop may write (an installed one is read-only).
+    const QString target = places.isEmpty() ? kZipDatabaseFile : places.front();
+    text << QString()
+         << QStringLiteral("作り直すには、端末で次のコマンドを実行して下さい"
+                           "（Debian の skkdic-extra パッケージの郵便番号データを使います）：")
+         << QStringLiteral("%1 zipdb build \"%2\"").arg(adminProgram, QDir::toNativeSeparators(target)) << QString()
+         << QStringLiteral("作り直したデータベースは、ソラノワを再起動しなくても次の検索から使われます。");
+    return text.join(QStringLiteral("\r\n"));
+}
+
+QString AdminProgramPath()
+{
+    const QString beside = ProgramFolder() + QStringLiteral("/soranowa-admin");
+    return QFileInfo(beside).isExecutable() ? beside : QStringLiteral("soranowa-admin");
+}
+
+QStringList SearchPostalCodes(ZipNoFinder &finder, bool *unreadable)
 {
     QStringList lines;
+    const auto reportUnreadable = [&](const QString &firstLine) {
+        if (unreadable)
+            *unreadable = true;
+        ShowErrorBox(50, ZipDatabaseErrorText(firstLine, finder.Places(), AdminProgramPath()));
+    };
+    if (unreadable)
+        *unreadable = false;
     if (!finder.IsOpen()) {
-        ShowErrorBox(50, QStringLiteral("郵便番号データベースの読み込みエラー"));
+        reportUnreadable(QStringLiteral("郵便番号データベースの読み込みエラー"));
         return lines;
     }
     const int count = finder.ResultCount();
@@ -39,7 +73,7 @@ QStringList SearchPostalCodes(ZipNoFinder &finder)
                       PromptButtons::Ok});
         return lines;
     case -1:
-        ShowErrorBox(50, QStringLiteral("郵便番号データベースの読み込みエラーです。"));
+        reportUnreadable(QStringLiteral("郵便番号データベースの読み込みエラーです。"));
         return lines;
     case -2:
         Prompt().ask({PromptIcon::None, QString(), QStringLiteral("検索条件を設定して下さい"), PromptButtons::Ok});

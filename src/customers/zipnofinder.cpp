@@ -3,7 +3,9 @@
 #include "customers/zipkey.h"
 #include "platform/datafolder.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 #include <new>
 
@@ -13,7 +15,7 @@ void ZipNoFinder::setDatabaseFile(const QString &path)
         return;
     m_path = path;
     m_db.reset();
-    m_tried = false;
+    m_failed.reset();
     m_searched = false;
 }
 
@@ -39,18 +41,52 @@ void ZipNoFinder::Reset()
     m_truncated = false;
 }
 
-void ZipNoFinder::ensureOpen()
+QString ZipNoFinder::resolvedPath() const
 {
-    if (m_tried)
-        return;
-    m_tried = true;
-    if (m_path.isEmpty())
-        return;
     // An installed program ships a read-only database; a copy in the data folder still wins, so a
     // shop can keep a newer one.
-    const QString path =
-        QDir::isAbsolutePath(m_path) ? m_path : DataOrProgramFileIn(QDir::currentPath(), ProgramFolder(), m_path);
+    return QDir::isAbsolutePath(m_path) ? m_path : DataOrProgramFileIn(QDir::currentPath(), ProgramFolder(), m_path);
+}
+
+QStringList ZipNoFinder::Places() const
+{
+    if (m_path.isEmpty())
+        return {};
+    if (QDir::isAbsolutePath(m_path))
+        return {m_path};
+    const QString own = QDir::current().absoluteFilePath(m_path);
+    const QString shipped = QDir::cleanPath(ProgramFileIn(ProgramFolder(), m_path));
+    return own == shipped ? QStringList{own} : QStringList{own, shipped};
+}
+
+ZipNoFinder::FailedFile ZipNoFinder::describe(const QString &path)
+{
+    const QFileInfo info(path);
+    FailedFile f;
+    f.path = path;
+    f.exists = info.exists();
+    if (f.exists) {
+        f.size = info.size();
+        f.modified = info.lastModified().toMSecsSinceEpoch();
+    }
+    return f;
+}
+
+void ZipNoFinder::ensureOpen()
+{
+    if (m_db || m_path.isEmpty())
+        return;
+    // A file that failed as it stands would fail again (and a damaged one would be read whole
+    // again for its checksum): only a new or changed file is worth another attempt.
+    const QString path = resolvedPath();
+    FailedFile now = describe(path);
+    if (m_failed && *m_failed == now)
+        return;
     m_db = ZipDatabase::open(path);
+    if (m_db)
+        m_failed.reset();
+    else
+        m_failed = std::move(now);
 }
 
 bool ZipNoFinder::IsOpen()

@@ -16,7 +16,10 @@
 
 #include <QString>
 
+#include <QStringList>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ZipNoFinder
@@ -30,7 +33,12 @@ class ZipNoFinder
     void setZipKey(const QString &key);
     void setAddressKey(const QString &key);
 
+    // A database that could not be opened is tried again at the next search once its file has
+    // appeared or changed, so a database put in place while the program runs is found.
     bool IsOpen();
+    // The files the database is looked for in, in order: the data folder's, then the one that
+    // ships with the program (a single file for an absolute path).
+    QStringList Places() const;
     // Matches for the keys set; -1 unreadable database, -2 no search key, -3 out of memory.
     int ResultCount();
     bool IsTruncated();
@@ -42,10 +50,21 @@ class ZipNoFinder
     void ensureOpen();
     void ensureSearched();
 
+    // The file a failed open looked at, as it was then: no new attempt until that changes.
+    struct FailedFile {
+        QString path;
+        bool exists = false;
+        qint64 size = -1;
+        qint64 modified = -1;
+        bool operator==(const FailedFile &) const = default;
+    };
+    static FailedFile describe(const QString &path);
+    QString resolvedPath() const;
+
     QString m_path;
+    std::optional<FailedFile> m_failed;
     QString m_zipKey, m_addressKey;
     std::shared_ptr<const ZipDatabase> m_db;
-    bool m_tried = false;
     bool m_searched = false;
     int m_count = 0;
     bool m_truncated = false;

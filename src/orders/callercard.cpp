@@ -1,5 +1,7 @@
 #include "orders/callercard.h"
 
+#include "platform/clock.h"
+#include "store/oledate.h"
 #include "store/recordstore.h"
 
 #include <QHash>
@@ -30,35 +32,92 @@ QString itemsText(const SalesRecord &sale)
     return parts.join(QStringLiteral("、"));
 }
 
+bool isInProgress(qint16 status)
+{
+    return status >= 1 && status <= 3;
+}
+
+CardOrder cardRow(const SalesRecord &sale, int pos, const QString &taxRate, const QDate &today)
+{
+    CardOrder row{slashDate(sale.OrderDate), itemsText(sale), AmountsFromSale(sale, taxRate).Billed, sale, pos};
+    row.InProgress = isInProgress(sale.Status);
+    if (row.InProgress) {
+        row.Step = CardStepText(sale, today);
+        row.Staff = sale.DeliveryStaff.trimmed();
+    }
+    return row;
+}
+
 } // namespace
 
-std::vector<int> LastCompletedSalePositions(const RecordStore &records, qint32 customerId, int count)
+CallerCardPositions CallerCardSalePositions(const RecordStore &records, qint32 customerId, int completed)
 {
-    std::vector<int> found;
-    if (customerId <= 0 || count <= 0)
+    CallerCardPositions found;
+    if (customerId <= 0)
         return found;
     const auto &index = records.SalesIndex;
     for (int pos = int(index.size()) - 1; pos >= 1; --pos) {
         const SalesIndexEntry &e = index[pos];
-        if (e.CustomerId == customerId && e.Status == 0) {
-            found.push_back(pos);
-            if (int(found.size()) == count)
-                break;
+        if (e.CustomerId != customerId)
+            continue;
+        if (e.Status == 0) {
+            if (int(found.Completed.size()) < completed)
+                found.Completed.push_back(pos);
+        } else if (isInProgress(e.Status)) {
+            found.InProgress.push_back(pos);
         }
     }
     return found;
 }
 
-std::vector<CardOrder> CallerCardOrders(RecordStore &records, qint32 customerId, const QString &taxRate)
+QString CardStepText(const SalesRecord &sale, const QDate &today)
 {
+    QString step;
+    double time = kUnsetTime;
+    switch (sale.Status) {
+    case 1:
+        step = QStringLiteral("受付");
+        time = sale.OrderTime;
+        break;
+    case 2:
+        step = QStringLiteral("出発");
+        time = sale.DepartTime;
+        break;
+    case 3:
+        step = QStringLiteral("配達済");
+        time = sale.DoneTime;
+        break;
+    default:
+        return QString();
+    }
+    const bool sameDay = time != kUnsetTime && FromOleDate(time).date() == today;
+    return step + QLatin1Char(' ') + (sameDay ? FormatTime(time) : FormatDayTime(time));
+}
+
+std::vector<CardOrder> CallerCardOrders(RecordStore &records, qint32 customerId, const QString &taxRate,
+                                        const QDate &today)
+{
+    const QDate day = today.isValid() ? today : Clock::Now().date();
+    const CallerCardPositions positions = CallerCardSalePositions(records, customerId);
     std::vector<CardOrder> rows;
-    for (int pos : LastCompletedSalePositions(records, customerId)) {
-        const std::optional<SalesRecord> sale = records.ReadSale(pos);
-        if (!sale)
-            continue;
-        rows.push_back({slashDate(sale->OrderDate), itemsText(*sale), AmountsFromSale(*sale, taxRate).Billed, *sale});
+    for (const std::vector<int> *part : {&positions.InProgress, &positions.Completed}) {
+        for (int pos : *part) {
+            const std::optional<SalesRecord> sale = records.ReadSale(pos);
+            if (sale)
+                rows.push_back(cardRow(*sale, pos, taxRate, day));
+        }
     }
     return rows;
+}
+
+int RepeatRow(const std::vector<CardOrder> &rows)
+{
+    int best = -1;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (best < 0 || rows[size_t(i)].Pos > rows[size_t(best)].Pos)
+            best = i;
+    }
+    return best;
 }
 
 std::vector<RepeatLine> RepeatLinesFrom(const SalesRecord &sale, const std::vector<MenuEntry> &menuTable)

@@ -79,6 +79,11 @@ QString PriceText(qint64 currency)
     return QLocale(QLocale::English).toString(yen);
 }
 
+QString TreeItemText(const MenuEntry &entry)
+{
+    return entry.MenuName + QStringLiteral(" (¥") + PriceText(entry.Price) + QLatin1Char(')');
+}
+
 bool Save(const Slots &working, SettingTables &tables)
 {
     tables.MenuBoard = working;

@@ -48,6 +48,8 @@ std::optional<DroppedItem> ParseDrop(const QString &text);
 
 // The price as the dialogs show it: "1,280".
 QString PriceText(qint64 currency);
+// A catalogue item as the settings tree lists it: "天ぷらそば (¥1,280)".
+QString TreeItemText(const MenuEntry &entry);
 
 // What saving does: the working copy becomes the board, an empty name or caption becomes
 // "00000" there too, and the file is rewritten. False when the file could not be written.

@@ -85,6 +85,11 @@ QString MissingFieldsText(const ShopSettings &values)
     return lines.isEmpty() ? QString() : lines + kMissingSuffix;
 }
 
+bool IsShopSetUp(const ShopSettings &values)
+{
+    return MissingFieldsText(values).isEmpty();
+}
+
 int FirstIncompletePointField(const ShopSettings &values)
 {
     if (values.PointService != QLatin1String("1"))

@@ -47,6 +47,12 @@ bool ReportFieldCheck(FieldCheck result);
 // The message listing the required fields that are empty ("・店舗名" ... "を入力して下さい。"),
 // or the empty text when all are filled. The telephone counts once when any part is empty.
 QString MissingFieldsText(const ShopSettings &values);
+// The shop is set up once every required field holds something (what OK insists on).
+bool IsShopSetUp(const ShopSettings &values);
+// The reminder the main window keeps showing while the shop is not set up.
+inline const QString kShopNotSetUpText =
+    QStringLiteral("店舗情報が設定されていません。［設定］→［店舗設定］で店舗名・住所・電話番号などを登録して下さい。");
+
 // With the point service on, the first point value (0..4) that is empty or "0"; otherwise -1.
 int FirstIncompletePointField(const ShopSettings &values);
 // With the point service on, the first point value (0..4) the service cannot count with: one

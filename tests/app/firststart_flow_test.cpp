@@ -15,6 +15,8 @@
 #include "store/prefs.h"
 
 #include <QAction>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -27,6 +29,11 @@ struct OwnRuntimeFolder {
     explicit OwnRuntimeFolder(const TestDataFolder &folder) { qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit()); }
     ~OwnRuntimeFolder() { qunsetenv("XDG_RUNTIME_DIR"); }
 };
+// The commands of the main window open the program's windows only while these are registered.
+struct ProgramWindows {
+    ProgramWindows() { RegisterProgramWindows(); }
+    ~ProgramWindows() { UnregisterProgramWindows(); }
+};
 } // namespace
 
 TEST(StartupFlow, FirstStartShowsNoticeThenShopSettingsThenLoadsEverything)
@@ -35,27 +42,31 @@ TEST(StartupFlow, FirstStartShowsNoticeThenShopSettingsThenLoadsEverything)
     OwnRuntimeFolder runtime(folder);
     TestPrompt prompt;
     prompt.answerNext(PromptAnswer::Ok); // the first-start notice
-    prompt.answerNext(PromptAnswer::No); // "save?" when the shop window is left without saving
+    prompt.answerNext(PromptAnswer::No); // only if leaving the untouched window asked to save
     AppData data(folder.path());
     QString notice;
     QString tax;
+    bool applyOn = true;
     ModalHandler shop([&](QWidget *w) {
         auto *dialog = qobject_cast<frmShop *>(w);
         ASSERT_NE(dialog, nullptr);
         notice = dialog->findChild<QLineEdit *>("txtRenraku")->text();
         tax = dialog->findChild<QLineEdit *>("txtTax")->text();
+        applyOn = dialog->findChild<QPushButton *>("cmdApply")->isEnabled();
         QTest::mouseClick(dialog->findChild<QPushButton *>("cmdCancel"), Qt::LeftButton);
     });
     StartupResult result = RunStartup(data);
     ASSERT_TRUE(result.proceed);
     EXPECT_TRUE(shop.done());
-    ASSERT_EQ(prompt.count(), 2);
+    // The window opens with its defaults and nothing changed: leaving it asks nothing.
+    EXPECT_FALSE(applyOn);
+    ASSERT_EQ(prompt.count(), 1);
     EXPECT_EQ(prompt.asked[0].icon, PromptIcon::Information);
     EXPECT_EQ(prompt.asked[0].title, QStringLiteral("初めてご利用になる方へ"));
     EXPECT_EQ(prompt.asked[0].text, FirstStartNoticeText());
-    EXPECT_EQ(prompt.asked[1].title, QStringLiteral("保存確認"));
     EXPECT_EQ(notice, QStringLiteral("今日も1日頑張りましょう！"));
     EXPECT_EQ(tax, QStringLiteral("0"));
+    EXPECT_FALSE(QFile::exists(folder.path() + "/" + SettingFiles::kShop));
 
     EXPECT_EQ(GetPref("PAPER", "HEIGHT"), QStringLiteral("33.9"));
     EXPECT_FALSE(IsFirstStart());
@@ -67,7 +78,7 @@ TEST(StartupFlow, FirstStartShowsNoticeThenShopSettingsThenLoadsEverything)
     AppData other(folder.path());
     StartupResult second = RunStartup(other);
     EXPECT_FALSE(second.proceed);
-    ASSERT_EQ(prompt.count(), 3);
+    ASSERT_EQ(prompt.count(), 2);
     EXPECT_EQ(prompt.last().title, QStringLiteral("起動できません"));
     EXPECT_EQ(prompt.last().text, DuplicateStartText(QStringLiteral("ソラノワ")));
     EXPECT_FALSE(other.StartupDone);
@@ -131,25 +142,69 @@ TEST(StartupFlow, LaterStartsGoStraightToTheTables)
     EXPECT_TRUE(data.StartupDone);
 }
 
-TEST(StartupFlow, ShopSettingsCommandOpensTheShopWindow)
+TEST(StartupFlow, ShopSettingsCommandOpensTheShopWindowAndTheReminderFollowsIt)
 {
     TestDataFolder folder;
     TestPrompt prompt;
-    RegisterProgramWindows();
-    struct Unregister {
-        ~Unregister() { UnregisterProgramWindows(); }
-    } unregister;
+    ProgramWindows windows;
     AppData data(folder.path());
     data.LoadAll();
     frmMain w(data);
     bool opened = false;
-    ModalHandler shop([&](QWidget *dialog) {
-        opened = qobject_cast<frmShop *>(dialog) != nullptr;
-        QTest::mouseClick(dialog->findChild<QPushButton *>("cmdCancel"), Qt::LeftButton);
-    });
-    QAction *command = w.findChild<QAction *>("mnuSetShop");
-    ASSERT_TRUE(command->isEnabled());
-    command->trigger();
+    {
+        ModalHandler shop([&](QWidget *dialog) {
+            opened = qobject_cast<frmShop *>(dialog) != nullptr;
+            QTest::mouseClick(dialog->findChild<QPushButton *>("cmdCancel"), Qt::LeftButton);
+        });
+        QAction *command = w.findChild<QAction *>("mnuSetShop");
+        ASSERT_TRUE(command->isEnabled());
+        command->trigger();
+    }
     EXPECT_TRUE(opened);
     EXPECT_EQ(prompt.count(), 0);
+
+    // A shop not set up is reminded of it until it is.
+    QLabel *reminder = w.findChild<QLabel *>("lblShopSetup");
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_TRUE(reminder->isVisibleTo(&w));
+    EXPECT_EQ(reminder->text(),
+              QStringLiteral(
+                  "店舗情報が設定されていません。［設定］→［店舗設定］で店舗名・住所・電話番号などを登録して下さい。"));
+
+    // Left again without the address: still not set up.
+    const auto fill = [](QWidget *dialog, bool withAddress) {
+        const QList<std::pair<const char *, QString>> values = {
+            {"txtShopName", QStringLiteral("空野屋")},
+            {"txtZip", "1600023"},
+            {"txtAddress", withAddress ? QStringLiteral("新宿区西新宿1-2-3") : QString()},
+            {"txtTel0", "03"},
+            {"txtTel1", "1234"},
+            {"txtTel2", "5678"},
+            {"txtTax", "10"}};
+        for (const auto &[name, value] : values)
+            dialog->findChild<QLineEdit *>(name)->setText(value);
+    };
+    {
+        prompt.answerNext(PromptAnswer::Ok); // the list of missing fields
+        prompt.answerNext(PromptAnswer::No); // then leaving without saving
+        ModalHandler shop([&](QWidget *dialog) {
+            fill(dialog, false);
+            QTest::mouseClick(dialog->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
+            if (dialog->isVisible())
+                QTest::mouseClick(dialog->findChild<QPushButton *>("cmdCancel"), Qt::LeftButton);
+        });
+        w.findChild<QAction *>("mnuSetShop")->trigger();
+        ASSERT_TRUE(shop.done());
+    }
+    EXPECT_EQ(prompt.asked.value(0).title, QStringLiteral("入力エラー"));
+    EXPECT_TRUE(reminder->isVisibleTo(&w));
+
+    ModalHandler shop([&](QWidget *dialog) {
+        fill(dialog, true);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
+    });
+    w.findChild<QAction *>("mnuSetShop")->trigger();
+    ASSERT_TRUE(shop.done());
+    EXPECT_EQ(data.settings.Shop.ShopAddress, QStringLiteral("新宿区西新宿1-2-3"));
+    EXPECT_FALSE(reminder->isVisibleTo(&w));
 }

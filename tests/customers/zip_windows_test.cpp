@@ -6,6 +6,7 @@
 #include "customers/ui/frmPostPA.h"
 #include "customers/ui/postallookup.h"
 #include "customers/zipdb.h"
+#include "customers/zipnofinder.h"
 #include "mock/testfolder.h"
 #include "mock/testprompt.h"
 #include "mock/waitfor.h"
@@ -182,21 +183,62 @@ TEST_F(ZipLookup, NoMatchAndResearchShowTheirBoxesAndLists)
     EXPECT_EQ(address->text(), QString());
 }
 
-TEST_F(ZipLookup, MissingOrDamagedDatabaseShowsErrorFifty)
+TEST_F(ZipLookup, MissingOrDamagedDatabaseSaysWhereAndHowAndOpensNoEmptyWindow)
 {
-    QFile::remove(folder.file(QStringLiteral("ZipDB.IDX")));
+    const QString own = folder.file(QStringLiteral("ZipDB.IDX"));
+    const QByteArray good = [&] {
+        QFile f(own);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(good.isEmpty());
+    QFile::remove(own);
     zip->setText(QStringLiteral("1000001"));
     lookup([](frmPost *p) { QTest::mouseClick(p->cmdCancel, Qt::LeftButton); });
+    EXPECT_FALSE(postOpened) << "no empty lookup window after the error";
     ASSERT_EQ(prompt.count(), 1);
     EXPECT_EQ(prompt.last().title, QStringLiteral("エラー"));
-    EXPECT_EQ(prompt.last().text, ErrorBoxText(50, QStringLiteral("郵便番号データベースの読み込みエラー")));
-    EXPECT_TRUE(listed.isEmpty());
+    const QString text = prompt.last().text;
+    EXPECT_TRUE(text.startsWith(ErrorBoxText(50, QStringLiteral("郵便番号データベースの読み込みエラー\r\n"))))
+        << text.toStdString();
+    // Where it was looked for, and the command that builds it where the shop may write.
+    EXPECT_TRUE(text.contains(QStringLiteral("・") + own)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" zipdb build \"") + own + QLatin1Char('"'))) << text.toStdString();
 
+    // A damaged file: the same help.
     folder.write(QStringLiteral("ZipDB.IDX"), QByteArray("SNZIPDB\0garbage", 15));
     prompt.clear();
     lookup([](frmPost *p) { QTest::mouseClick(p->cmdCancel, Qt::LeftButton); });
+    EXPECT_FALSE(postOpened);
     ASSERT_EQ(prompt.count(), 1);
-    EXPECT_EQ(prompt.last().text, ErrorBoxText(50, QStringLiteral("郵便番号データベースの読み込みエラー")));
+    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("zipdb build"))) << prompt.last().text.toStdString();
+
+    // The database put in place while the program runs is found by the next lookup.
+    folder.write(QStringLiteral("ZipDB.IDX"), good);
+    prompt.clear();
+    lookup([](frmPost *p) { QTest::mouseClick(p->cmdCancel, Qt::LeftButton); });
+    EXPECT_TRUE(postOpened);
+    EXPECT_EQ(prompt.count(), 0);
+    EXPECT_FALSE(listed.isEmpty());
+}
+
+TEST(ZipFinder, TriesAgainOnlyWhenTheDatabaseFileAppearsOrChanges)
+{
+    TestDataFolder folder;
+    TestPrompt prompt;
+    const QString path = folder.file(QStringLiteral("ZipDB.IDX"));
+    ZipNoFinder finder;
+    finder.setDatabaseFile(path);
+    EXPECT_EQ(finder.Places(), QStringList{path});
+    finder.setZipKey(QStringLiteral("1000001"));
+    EXPECT_FALSE(finder.IsOpen());
+    EXPECT_EQ(finder.ResultCount(), -1);
+
+    BuildHandmadeZipDb(folder.path());
+    // The same finder, kept open (as a chart window keeps its own), now finds it.
+    finder.Reset();
+    finder.setZipKey(QStringLiteral("1000001"));
+    EXPECT_TRUE(finder.IsOpen());
+    EXPECT_GT(finder.ResultCount(), 0);
 }
 
 TEST_F(ZipLookup, TooManyMatchesWarnBeforeTheList)

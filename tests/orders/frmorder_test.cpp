@@ -13,6 +13,7 @@
 #include "mock/testfolder.h"
 #include "mock/testprompt.h"
 #include "orders/kanasearch.h"
+#include "orders/ui/callercardpanel.h"
 #include "orders/ui/frmOrder.h"
 #include "orders/ui/menuboardpanel.h"
 #include "platform/clock.h"
@@ -977,6 +978,7 @@ TEST_F(OrderWindow, TakeOutUsesOneSharedCustomer)
     EXPECT_EQ(label("lblMsg")->palette().color(QPalette::Window), QColor(255, 255, 0));
     EXPECT_FALSE(button("cmdNew")->isEnabled());
     EXPECT_FALSE(button("cmdChange")->isEnabled());
+    EXPECT_TRUE(button("cmdCust")->isEnabled()) << "the shared customer's details stay reachable";
     EXPECT_TRUE(get<QGroupBox>("fraCust")->isEnabled());
     EXPECT_TRUE(get<QGroupBox>("fraMenu")->isEnabled());
     ASSERT_EQ(data->records.CustomerCount(), 1);
@@ -1016,13 +1018,61 @@ TEST_F(OrderWindow, PhoneBookNumberFillsTheFieldsButStaysNew)
     EXPECT_TRUE(button("cmdNew")->hasFocus());
     EXPECT_FALSE(get<QGroupBox>("fraMenu")->isEnabled());
 
-    // Registering twice: the second is a duplicate.
-    click(button("cmdNew"));
-    prompt.clear();
+    // Registered: the window takes the caller as the customer now on file.
     click(button("cmdNew"));
     ASSERT_EQ(prompt.count(), 1);
-    EXPECT_EQ(prompt.last().title, QStringLiteral("電話番号の重複エラー"));
+    EXPECT_EQ(prompt.last().title, QStringLiteral("登録完了"));
     EXPECT_EQ(data->records.CustomerCount(), 1);
+    EXPECT_FALSE(w->IsNewCustomer());
+    EXPECT_EQ(label("lblMsg")->text(), QStringLiteral("顧客です"));
+    EXPECT_EQ(label("lblMsg")->palette().color(QPalette::Window), QColor(192, 192, 255));
+    EXPECT_FALSE(button("cmdNew")->isEnabled()) << "a second registration would only be a duplicate";
+    EXPECT_TRUE(button("cmdChange")->isEnabled());
+    EXPECT_TRUE(button("cmdCust")->isEnabled());
+    EXPECT_TRUE(get<QGroupBox>("fraMenu")->isEnabled());
+
+    // The forgotten street number is saved on the record just made.
+    type(edit("txtBanchi"), QStringLiteral("1-2-3"));
+    click(button("cmdChange"));
+    EXPECT_EQ(prompt.last().title, QStringLiteral("変更完了"));
+    EXPECT_EQ(data->records.CustomerCount(), 1);
+    EXPECT_EQ(data->records.ReadCustomer(1).value().Banchi, QStringLiteral("1-2-3"));
+    EXPECT_EQ(data->records.ReadCustomer(1).value().NameKana, QStringLiteral("ｺﾊﾞﾔｼ"));
+}
+
+TEST_F(OrderWindow, LineButtonsNeedALineAndDeleteAndChangeASelectedOne)
+{
+    addCustomer("0311112222", QStringLiteral("ｻﾄｳ"));
+    open();
+    for (const char *name : {"cmdDel", "cmdReset", "cmdNumChange"})
+        EXPECT_FALSE(button(name)->isEnabled()) << name << " on opening";
+    callFrom("0311112222");
+    ASSERT_TRUE(get<QGroupBox>("fraMenu")->isEnabled());
+    for (const char *name : {"cmdDel", "cmdReset", "cmdNumChange"})
+        EXPECT_FALSE(button(name)->isEnabled()) << name << " with no line";
+
+    quickAddFromGroup(QStringLiteral("丼"), {QStringLiteral("カツ丼"), QStringLiteral("カレーライス")});
+    ASSERT_EQ(lineCount(), 2);
+    EXPECT_TRUE(button("cmdDel")->isEnabled());
+    EXPECT_TRUE(button("cmdReset")->isEnabled());
+    EXPECT_TRUE(button("cmdNumChange")->isEnabled());
+
+    // With no line selected only the reset has something to work on.
+    list("lsvMenu")->clearSelection();
+    QApplication::processEvents();
+    EXPECT_FALSE(button("cmdDel")->isEnabled());
+    EXPECT_FALSE(button("cmdNumChange")->isEnabled());
+    EXPECT_TRUE(button("cmdReset")->isEnabled());
+
+    list("lsvMenu")->setCurrentItem(list("lsvMenu")->topLevelItem(0));
+    QApplication::processEvents();
+    click(button("cmdDel"));
+    EXPECT_EQ(lineCount(), 1);
+    click(button("cmdReset"));
+    EXPECT_EQ(lineCount(), 0);
+    for (const char *name : {"cmdDel", "cmdReset", "cmdNumChange"})
+        EXPECT_FALSE(button(name)->isEnabled()) << name << " after the reset";
+    EXPECT_FALSE(get<QAction>("tlbGoConfirm")->isEnabled());
 }
 
 TEST_F(OrderWindow, PendingLinesYesConfirmsThem)
@@ -1341,4 +1391,45 @@ TEST_F(OrderWindow, OnlyASwitchFromAnotherChildChecksTheNumberAgain)
     ASSERT_EQ(prompt.count(), 1);
     EXPECT_EQ(prompt.last().title, kPendingTitle);
     EXPECT_EQ(order->lsvMenu->topLevelItemCount(), 1);
+}
+
+TEST_F(OrderWindow, CallerCardShowsTheOrderOnItsWayFirstAndRepeatsIt)
+{
+    addCustomer("0311112222", QStringLiteral("ｻﾄｳ"));
+    const auto sale = [&](const char *date, qint16 status, const QString &item, qint16 qty, const QTime &departed,
+                          const QString &staff) {
+        SalesRecord s;
+        s.OrderDate = QString::fromLatin1(date);
+        s.OrderNo = 1;
+        s.CustomerId = 1;
+        s.Status = status;
+        const QDate day = QDate::fromString(s.OrderDate, "yyyyMMdd");
+        s.OrderTime = ToOleDate(QDateTime(day, departed.addSecs(-600)));
+        s.DepartTime = ToOleDate(QDateTime(day, departed));
+        s.DoneTime = s.CollectTime = status == 0 ? s.DepartTime : kUnsetTime;
+        s.DesignatedTime = kUnsetTime;
+        s.DeliveryStaff = staff;
+        s.ItemName[1] = item;
+        s.ItemOption[1] = kNoOption;
+        s.ItemPrice[1] = YenToCurrency(800);
+        s.ItemQty[1] = qty;
+        ASSERT_TRUE(data->records.AddSale(s));
+    };
+    sale("20260501", 0, QStringLiteral("ざるそば"), 1, QTime(12, 0), QStringLiteral("佐藤"));
+    sale("20260510", 2, QStringLiteral("カツ丼"), 2, QTime(18, 10), QStringLiteral("山田"));
+    open();
+    callFrom("0311112222");
+
+    // "まだですか？": the clerk sees at once that the order left at 18:10 with 山田.
+    QTreeWidget *card = w->fraCard->lsvCard;
+    ASSERT_EQ(card->topLevelItemCount(), 2);
+    EXPECT_EQ(card->topLevelItem(0)->text(0), QStringLiteral("出発 18:10 山田"));
+    EXPECT_EQ(card->topLevelItem(0)->text(1), QStringLiteral("カツ丼×2"));
+    EXPECT_EQ(card->topLevelItem(0)->background(0).color(), CallerCardPanel::kInProgressColor);
+    EXPECT_EQ(card->topLevelItem(1)->text(0), QStringLiteral("2026/05/01"));
+    EXPECT_NE(card->topLevelItem(1)->background(0).color(), CallerCardPanel::kInProgressColor);
+
+    // "前回と同じ" takes the latest order, the one on its way.
+    click(w->fraCard->cmdRepeat);
+    EXPECT_EQ(lineTexts(), (QStringList{QStringLiteral("カツ丼|2|¥800")}));
 }

@@ -135,13 +135,31 @@ TEST_F(Preview, DirectPrintSendsOneCopyToTheCurrentPrinter)
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(At(pages[0], "納品書", 140, 5, 12));
     EXPECT_EQ(prompt.count(), 0);
+}
 
-    // Without a printer the direct print fails with its message.
+TEST_F(Preview, WithoutAPrinterPrintingSaysSoOnceAndOpensNoDialog)
+{
     FakePrinters none(dir.path(), {});
-    PrintDeliveryNote(note(), PrintKind::Nohin, nullptr);
-    ASSERT_EQ(prompt.count(), 2);
-    EXPECT_EQ(prompt.asked[0].text, QStringLiteral("プリンターが設定されていません。"));
-    EXPECT_EQ(prompt.asked[1].text, kPrintFailed);
+    // A modal printer dialog would be answered (and counted) here.
+    int dialogs = 0;
+    const auto countDialog = [&dialogs](QWidget *dialog) {
+        ++dialogs;
+        if (auto *d = qobject_cast<QDialog *>(dialog))
+            d->reject();
+    };
+    for (const char *direct : {"1", "0"}) {
+        SCOPED_TRACE(direct);
+        prompt.clear();
+        SavePref("SET", "PRINT", direct);
+        ModalHandler handler(countDialog);
+        PrintDeliveryNote(note(), PrintKind::Nohin, nullptr);
+        ASSERT_EQ(prompt.count(), 1);
+        EXPECT_EQ(prompt.last().icon, PromptIcon::Warning);
+        EXPECT_EQ(prompt.last().title, QStringLiteral("印刷"));
+        EXPECT_EQ(prompt.last().text, QStringLiteral("プリンターが設定されていません。"));
+    }
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(none.jobs.empty());
 }
 
 TEST_F(Preview, PrintButtonOpensTheDialogWhenAskedTo)

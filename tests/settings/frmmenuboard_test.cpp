@@ -95,7 +95,7 @@ TEST_F(MenuBoardWindow, DroppedItemIsCutByColumnAndSavedAsExactly120Lines)
     ASSERT_EQ(root->childCount(), 2);
     EXPECT_EQ(root->child(0)->text(0), QStringLiteral("寿司"));
     ASSERT_EQ(root->child(0)->childCount(), 2);
-    EXPECT_EQ(root->child(0)->child(0)->text(0), kLongName + QStringLiteral(" (\\2480)"));
+    EXPECT_EQ(root->child(0)->child(0)->text(0), kLongName + QStringLiteral(" (¥2,480)"));
     EXPECT_EQ(w.tvwMenu->currentItem(), root);
 
     // Drag feedback: only the button under the pointer is lit.

@@ -61,13 +61,15 @@ void frmPost::setKeys(const QString &key)
     m_finder.setAddressKey(byZip ? QString() : key);
 }
 
-void frmPost::Search()
+bool frmPost::Search()
 {
     lstPostView->clear();
-    const QStringList lines = SearchPostalCodes(m_finder);
+    bool unreadable = false;
+    const QStringList lines = SearchPostalCodes(m_finder, &unreadable);
     lstPostView->addItems(lines);
     if (lstPostView->count() > 0)
         lstPostView->setCurrentRow(0);
+    return !unreadable;
 }
 
 void frmPost::cmdRe_Click()

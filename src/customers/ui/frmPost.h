@@ -22,7 +22,8 @@ class frmPost : public QDialog
             const QString &databaseFile = kZipDatabaseFile);
 
     // The first search, run once before the window shows (its boxes appear over the caller).
-    void Search();
+    // False when the database could not be read: the window has nothing to offer then.
+    bool Search();
 
     QLineEdit *txtKey = nullptr;
     QPushButton *cmdRe = nullptr;

@@ -18,6 +18,8 @@ void RunPostalLookup(QLineEdit *zipField, QLineEdit *addressField, QWidget *pare
             return;
     }
     frmPost dlg(*direction, zipField, addressField, parent);
-    dlg.Search();
+    // The error box has said what is wrong; an empty list after it would only add a step.
+    if (!dlg.Search())
+        return;
     dlg.exec();
 }

@@ -74,6 +74,7 @@ void frmOrder::openWindow()
     showCustomerState(Opened);
     Menu_enabled(false);
     Menu_enabled2(false);
+    updateLineButtons();
     RegiKeisan();
     Re_view();
     txtTel->setFocus();
@@ -117,7 +118,8 @@ void frmOrder::showCustomerState(int state)
         pal.setColor(QPalette::Window, kTakeOutColor);
         cmdNew->setEnabled(false);
         cmdChange->setEnabled(false);
-        cmdCust->setEnabled(false);
+        // The shared take-out customer is edited in its detail window (name, building, remarks).
+        cmdCust->setEnabled(true);
         break;
     }
     lblMsg->setPalette(pal);
@@ -329,6 +331,10 @@ void frmOrder::cmdNew_Click()
     // A customer that did not reach the file cannot be given orders.
     if (RegisterOrderCustomer(m_data, windowFields(), m_customer) != CustomerSave::Saved)
         return;
+    // From here the caller is a customer on file: a second registration would only be refused as
+    // a duplicate, and a forgotten detail is saved with 登録内容変更.
+    m_newCustomer = false;
+    showCustomerState(KnownCustomer);
     Menu_enabled(true);
     RegiKeisan();
 }

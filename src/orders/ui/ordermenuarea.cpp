@@ -90,6 +90,7 @@ void OrderMenuArea::connectMenuSignals(QObject *context)
     // Activation is a double-click or Enter on the item: the keyboard reaches both lists.
     QObject::connect(lsvPick, &QTreeWidget::itemActivated, context, [this] { lsvPick_DblClick(); });
     QObject::connect(lsvMenu, &QTreeWidget::itemActivated, context, [this] { openLineDialog(true); });
+    QObject::connect(lsvMenu, &QTreeWidget::itemSelectionChanged, context, [this] { updateLineButtonsOnly(); });
     QObject::connect(cmdAdd, &QPushButton::clicked, context, [this] { cmdAdd_Click(); });
     QObject::connect(cmdDel, &QPushButton::clicked, context, [this] {
         if (removeSelectedLine())
@@ -288,7 +289,7 @@ void OrderMenuArea::quickAdd(const QString &name, qint64 price)
 
 void OrderMenuArea::openLineDialog(bool changeMode)
 {
-    if (changeMode && !lsvMenu->currentItem())
+    if (changeMode && !(lsvMenu->currentItem() && lsvMenu->currentItem()->isSelected()))
         return;
     {
         frmMenuIn dialog(m_data.settings, *this, changeMode ? frmMenuIn::Mode::Change : frmMenuIn::Mode::Add,
@@ -331,9 +332,12 @@ void OrderMenuArea::removeAllLines()
 bool OrderMenuArea::updateLineButtonsOnly()
 {
     const bool any = lsvMenu->topLevelItemCount() > 0;
-    cmdDel->setEnabled(any);
+    // Deleting and changing work on the selected line; resetting on all of them.
+    const QTreeWidgetItem *current = lsvMenu->currentItem();
+    const bool selected = any && current && current->isSelected();
+    cmdDel->setEnabled(selected);
     cmdReset->setEnabled(any);
-    cmdNumChange->setEnabled(any);
+    cmdNumChange->setEnabled(selected);
     return any;
 }
 

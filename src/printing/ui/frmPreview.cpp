@@ -232,6 +232,10 @@ void frmPreview::PageClicked(Qt::MouseButton button)
 
 void frmPreview::GoPrint()
 {
+    // Without a printer there is nothing to choose or print on: the warning alone says so,
+    // with no empty printer dialog or failed print after it.
+    if (!frmPrinterBox::AnyPrinter())
+        return;
     frmPrinterBox box(m_doc, this);
     if (Prefs::PrintWithoutDialog.get())
         box.cmdPrintGo_Click();

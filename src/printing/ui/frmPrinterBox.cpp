@@ -101,10 +101,23 @@ frmPrinterBox::frmPrinterBox(PrintDocument &doc, QWidget *parent) : QDialog(pare
     connect(updCopyDown, &QToolButton::clicked, this, [this] { stepCopies(-1); });
 
     if (printers.isEmpty()) {
-        ShowWarning(kTitle, QStringLiteral("プリンターが設定されていません。"));
+        ShowNoPrinterWarning();
         cmdDetail->setEnabled(false);
         cmdPrintGo->setEnabled(false);
     }
+}
+
+void frmPrinterBox::ShowNoPrinterWarning()
+{
+    ShowWarning(kTitle, QStringLiteral("プリンターが設定されていません。"));
+}
+
+bool frmPrinterBox::AnyPrinter()
+{
+    if (!Printers().printerNames().isEmpty())
+        return true;
+    ShowNoPrinterWarning();
+    return false;
 }
 
 void frmPrinterBox::stepCopies(int delta)

@@ -22,6 +22,8 @@ class frmPrinterBox : public QDialog
     // Checks the fields and prints; closes the dialog when every page went out. False when
     // refused or failed (the dialog stays open).
     bool cmdPrintGo_Click();
+    // True when a printer is installed; otherwise the no-printer warning has been shown.
+    static bool AnyPrinter();
 
     QComboBox *cboPrinter;
     QPushButton *cmdDetail;
@@ -36,6 +38,7 @@ class frmPrinterBox : public QDialog
     QPushButton *cmdCancel;
 
   private:
+    static void ShowNoPrinterWarning();
     bool printPages(int first, int last, int copies);
     void stepCopies(int delta);
 

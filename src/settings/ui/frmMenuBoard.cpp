@@ -155,8 +155,7 @@ void frmMenuBoard::fillTree()
         }
         if (e.MenuName.isEmpty())
             continue;
-        auto *item = new QTreeWidgetItem(
-            group, {e.MenuName + QStringLiteral(" (\\") + CurrencyPlainText(e.Price) + QLatin1Char(')')});
+        auto *item = new QTreeWidgetItem(group, {MenuBoardLayout::TreeItemText(e)});
         item->setData(0, kTagRole, MenuBoardLayout::ItemTag(e));
         item->setIcon(0, st->standardIcon(QStyle::SP_FileIcon));
     }

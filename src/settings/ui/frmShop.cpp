@@ -266,6 +266,9 @@ void frmShop::PrefillFirstStart()
 {
     txtRenraku->setText(kDefaultNoticeLine);
     txtTax->setText(QStringLiteral("0"));
+    // The defaults are what the shop would get anyway, not changes of the owner: the window
+    // opens unchanged, and leaving it asks nothing.
+    cmdApply->setEnabled(false);
 }
 
 ShopSettings frmShop::formValues() const
