@@ -1,8 +1,10 @@
 // The caller card on a large sales file, timed against a plain pass over the sales index
 // measured in the same run:
 //   CallerCardOrders (1,000,000 sales)   vs  one pass over SalesIndex   target < 20 ms
-// Three callers: a regular whose orders are spread over the whole file, one whose only orders
-// are at the very start (the search walks the whole index), and one who never ordered.
+// Three callers: a regular whose orders are spread over the whole file (seven of them still in
+// progress, which the card lists before the last three completed), one whose only orders are at
+// the very start, and one who never ordered. Orders in progress may lie anywhere in the file, so
+// every caller costs one walk over the whole index.
 //
 //   bench_callercard [DATA_FOLDER]
 // DATA_FOLDER defaults to a fresh folder under /tmp; it is generated (about 1.6 GB) and removed
@@ -111,7 +113,7 @@ int main(int argc, char **argv)
             const char *what;
             qint32 id;
             size_t expected;
-        } callers[] = {{"regular caller", 4321, 3},
+        } callers[] = {{"regular caller", 4321, 7 + 3},
                        {"orders only at the start", kEarlyCaller, 3},
                        {"never ordered", kSilentCaller, 0}};
         for (const auto &c : callers) {

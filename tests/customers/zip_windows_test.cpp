@@ -221,7 +221,7 @@ TEST_F(ZipLookup, MissingOrDamagedDatabaseSaysWhereAndHowAndOpensNoEmptyWindow)
     EXPECT_FALSE(listed.isEmpty());
 }
 
-TEST(ZipFinder, TriesAgainOnlyWhenTheDatabaseFileAppearsOrChanges)
+TEST(ZipFinderReopening, TriesAgainOnceTheDatabaseFileAppears)
 {
     TestDataFolder folder;
     TestPrompt prompt;

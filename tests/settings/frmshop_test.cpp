@@ -580,7 +580,8 @@ TEST_F(ShopWindow, FirstStartOffersNoticeAndTax)
     dlg->PrefillFirstStart();
     EXPECT_EQ(edit("txtRenraku")->text(), kNotice);
     EXPECT_EQ(edit("txtTax")->text(), "0");
-    EXPECT_TRUE(button("cmdApply")->isEnabled());
+    // The defaults are no change of the owner's.
+    EXPECT_FALSE(button("cmdApply")->isEnabled());
     EXPECT_TRUE(find<QRadioButton>("optPoint0")->isChecked());
 
     click("cmdOK");
