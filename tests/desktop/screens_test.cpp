@@ -7,6 +7,7 @@
 
 #include "board/ui/frmJokyo.h"
 #include "mock/modal.h"
+#include "orders/ui/callercardpanel.h"
 #include "orders/ui/frmOrder.h"
 #include "orders/ui/frmOrderChange.h"
 #include "orders/ui/menuboardpanel.h"
@@ -159,6 +160,13 @@ TEST_F(DesktopScreens, OrderPathFitsTheScreen)
     if (!InsideXSession())
         GTEST_SKIP() << "runs inside the X sessions OrderPathOnScreens starts";
     addCustomer("0311112222", QStringLiteral("ｻﾄｳ"));
+    // The caller's card: an order on its way today above two completed ones.
+    const QDate today = Clock::Now().date();
+    for (int back : {9, 2})
+        AddTestSale(data->records, today.addDays(-back).toString("yyyyMMdd").toLatin1().constData(), 1, 1, 0,
+                    QStringLiteral("ざるそば"), 2);
+    AddTestSale(data->records, today.toString("yyyyMMdd").toLatin1().constData(), 1, 1, 2, QStringLiteral("カツ丼"), 1,
+                QTime(12, 5), QStringLiteral("山田"));
     SavePref("SET", "MENU", "1");
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const bool narrow = available.width() < 1200;
@@ -193,6 +201,8 @@ TEST_F(DesktopScreens, OrderPathFitsTheScreen)
     order->txtTel->setText("0311112222");
     order->cmdCheck_Click();
     expectOnScreen(order, clip, "known caller, kana keys");
+    EXPECT_EQ(order->fraCard->lsvCard->topLevelItemCount(), 3);
+    EXPECT_EQ(order->fraCard->lsvCard->topLevelItem(0)->text(0), QStringLiteral("出発 12:05 山田"));
     shoot("order_kana");
     order->cbo5g->setCurrentIndex(1);
     emit order->cbo5g->activated(1);

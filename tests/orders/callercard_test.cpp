@@ -11,28 +11,10 @@ namespace
 class CallerCard : public OrderDataTest
 {
   protected:
-    // A one-line order of customer `customer` on `date` at `time`; the step times follow the status.
     void addSale(const char *date, qint16 no, qint32 customer, qint16 status, const QString &item,
-                 const QTime &time = QTime(12, 0), const QString &staff = QString())
+                 const QTime &departed = QTime(12, 0), const QString &staff = QString())
     {
-        SalesRecord s;
-        s.OrderDate = QString::fromLatin1(date);
-        s.OrderNo = no;
-        s.CustomerId = customer;
-        s.Status = status;
-        const QDateTime at(QDate::fromString(s.OrderDate, "yyyyMMdd"), time);
-        s.OrderTime = ToOleDate(at);
-        s.DepartTime = s.DoneTime = s.CollectTime = s.DesignatedTime = kUnsetTime;
-        if (status == 2 || status == 3 || status == 0)
-            s.DepartTime = ToOleDate(at.addSecs(5 * 60));
-        if (status == 3 || status == 0)
-            s.DoneTime = ToOleDate(at.addSecs(25 * 60));
-        s.DeliveryStaff = staff;
-        s.ItemName[1] = item;
-        s.ItemOption[1] = kNoOption;
-        s.ItemPrice[1] = YenToCurrency(1000);
-        s.ItemQty[1] = 1;
-        ASSERT_TRUE(records().AddSale(s));
+        AddTestSale(records(), date, no, customer, status, item, 1, departed, staff);
     }
     static QStringList rowsOf(const std::vector<CardOrder> &rows)
     {
@@ -52,11 +34,11 @@ TEST_F(CallerCard, OrdersOnTheirWayComeFirstWithTheirStepTimeAndStaff)
     addSale("20240501", 1, 1, 0, QStringLiteral("ざるそば"));
     addSale("20240502", 1, 1, 0, QStringLiteral("親子丼"));
     addSale("20240503", 1, 1, 0, QStringLiteral("カツ丼"));
-    addSale("20240509", 7, 1, 3, QStringLiteral("うな重"), QTime(19, 0), QStringLiteral("佐藤"));
+    addSale("20240509", 7, 1, 3, QStringLiteral("うな重"), QTime(19, 5), QStringLiteral("佐藤"));
     addSale("20240510", 1, 2, 2, QStringLiteral("ラーメン"), QTime(11, 0), QStringLiteral("鈴木")); // someone else
-    addSale("20240510", 2, 1, 2, QStringLiteral("カレーライス"), QTime(12, 0), QStringLiteral("山田"));
+    addSale("20240510", 2, 1, 2, QStringLiteral("カレーライス"), QTime(12, 5), QStringLiteral("山田"));
     addSale("20240510", 3, 1, -1, QStringLiteral("取消した品")); // cancelled
-    addSale("20240510", 4, 1, 1, QStringLiteral("餃子"), QTime(18, 30));
+    addSale("20240510", 4, 1, 1, QStringLiteral("餃子"), QTime(18, 40));
 
     const std::vector<CardOrder> rows = card(1);
     EXPECT_EQ(rowsOf(rows), (QStringList{
@@ -68,7 +50,7 @@ TEST_F(CallerCard, OrdersOnTheirWayComeFirstWithTheirStepTimeAndStaff)
                                 QStringLiteral("2024/05/02|親子丼"),
                                 QStringLiteral("2024/05/01|ざるそば"),
                             }));
-    EXPECT_EQ(rows[1].Billed, 1080);
+    EXPECT_EQ(rows[1].Billed, 864); // ¥800 and 8 % tax
     // "前回と同じ": the order taken last, the cancelled one after it not counted.
     ASSERT_EQ(RepeatRow(rows), 0);
     EXPECT_EQ(rows[0].Sale.ItemName[1], QStringLiteral("餃子"));
@@ -92,7 +74,7 @@ TEST_F(CallerCard, WithNothingOnItsWayTheLatestCompletedIsRepeated)
 
 TEST_F(CallerCard, AnOrderLeftUnfinishedAtTheStartOfTheFileIsStillFound)
 {
-    addSale("20240101", 1, 1, 1, QStringLiteral("年越しそば"), QTime(23, 0));
+    addSale("20240101", 1, 1, 1, QStringLiteral("年越しそば"), QTime(23, 10));
     for (int i = 0; i < 50; ++i)
         addSale("20240301", qint16(i + 1), 1, 0, QStringLiteral("ざるそば"));
     const CallerCardPositions found = CallerCardSalePositions(records(), 1);

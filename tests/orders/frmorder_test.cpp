@@ -1396,27 +1396,9 @@ TEST_F(OrderWindow, OnlyASwitchFromAnotherChildChecksTheNumberAgain)
 TEST_F(OrderWindow, CallerCardShowsTheOrderOnItsWayFirstAndRepeatsIt)
 {
     addCustomer("0311112222", QStringLiteral("ｻﾄｳ"));
-    const auto sale = [&](const char *date, qint16 status, const QString &item, qint16 qty, const QTime &departed,
-                          const QString &staff) {
-        SalesRecord s;
-        s.OrderDate = QString::fromLatin1(date);
-        s.OrderNo = 1;
-        s.CustomerId = 1;
-        s.Status = status;
-        const QDate day = QDate::fromString(s.OrderDate, "yyyyMMdd");
-        s.OrderTime = ToOleDate(QDateTime(day, departed.addSecs(-600)));
-        s.DepartTime = ToOleDate(QDateTime(day, departed));
-        s.DoneTime = s.CollectTime = status == 0 ? s.DepartTime : kUnsetTime;
-        s.DesignatedTime = kUnsetTime;
-        s.DeliveryStaff = staff;
-        s.ItemName[1] = item;
-        s.ItemOption[1] = kNoOption;
-        s.ItemPrice[1] = YenToCurrency(800);
-        s.ItemQty[1] = qty;
-        ASSERT_TRUE(data->records.AddSale(s));
-    };
-    sale("20260501", 0, QStringLiteral("ざるそば"), 1, QTime(12, 0), QStringLiteral("佐藤"));
-    sale("20260510", 2, QStringLiteral("カツ丼"), 2, QTime(18, 10), QStringLiteral("山田"));
+    AddTestSale(data->records, "20260501", 1, 1, 0, QStringLiteral("ざるそば"), 1, QTime(12, 0),
+                QStringLiteral("佐藤"));
+    AddTestSale(data->records, "20260510", 1, 1, 2, QStringLiteral("カツ丼"), 2, QTime(18, 10), QStringLiteral("山田"));
     open();
     callFrom("0311112222");
 

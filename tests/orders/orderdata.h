@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "store/appdata.h"
 #include "store/oledate.h"
+#include "store/saleamounts.h"
 
 #include <memory>
 
@@ -32,6 +33,35 @@ inline int AddTestCustomer(RecordStore &r, const QString &tel, const QString &na
     c.Motive = 3;
     EXPECT_TRUE(r.AddCustomer(c));
     return r.CustomerCount();
+}
+
+// Adds a one-line order of `item` at ¥800; the step times follow the status: taken 10 minutes
+// before `departed`, on its way at `departed` (status 2 and after), delivered 20 minutes later
+// (status 3 and 0), containers collected with the delivery (status 0).
+inline void AddTestSale(RecordStore &r, const char *date, qint16 no, qint32 customer, qint16 status,
+                        const QString &item, qint16 qty = 1, const QTime &departed = QTime(12, 0),
+                        const QString &staff = QString())
+{
+    SalesRecord s;
+    s.OrderDate = QString::fromLatin1(date);
+    s.OrderNo = no;
+    s.CustomerId = customer;
+    s.Status = status;
+    const QDateTime at(QDate::fromString(s.OrderDate, QStringLiteral("yyyyMMdd")), departed);
+    s.OrderTime = ToOleDate(at.addSecs(-10 * 60));
+    s.DepartTime = s.DoneTime = s.CollectTime = s.DesignatedTime = kUnsetTime;
+    if (status != 1)
+        s.DepartTime = ToOleDate(at);
+    if (status == 3 || status == 0)
+        s.DoneTime = ToOleDate(at.addSecs(20 * 60));
+    if (status == 0)
+        s.CollectTime = s.DoneTime;
+    s.DeliveryStaff = staff;
+    s.ItemName[1] = item;
+    s.ItemOption[1] = kNoOption;
+    s.ItemPrice[1] = YenToCurrency(800);
+    s.ItemQty[1] = qty;
+    EXPECT_TRUE(r.AddSale(s));
 }
 
 class OrderDataTest : public ::testing::Test
