@@ -223,12 +223,13 @@ TEST_F(DesktopScreens, OrderPathFitsTheScreen)
     report(QStringLiteral("confirm button %1").arg(describe(globalRect(order->cmdGo))));
     order->chkCoo->setChecked(false);
     clickWithPointer(order->cmdGo);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return data->records.SalesCount() == 1; }, 5000));
+    // After the three orders of the caller's card.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return data->records.SalesCount() == 4; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return mdi()->activeSubWindow() && qobject_cast<frmJokyo *>(mdi()->activeSubWindow()->widget()); },
         3000));
     auto *board = qobject_cast<frmJokyo *>(mdi()->activeSubWindow()->widget());
-    EXPECT_EQ(board->SelectedOrderKey(), QStringLiteral("202405101"));
+    EXPECT_EQ(board->SelectedOrderKey(), QStringLiteral("202405102"));
     QTest::qWait(100);
     expectOnScreen(board, clip, "board", 10);
     shoot("board");
