@@ -59,7 +59,7 @@ class frmOrder : public QWidget, public Refreshable, public OrderMenuArea
     // the history list is open.
     void UpdateCallerIdButtons();
     void SetHistoryOpen(bool open);
-    // "前回と同じ": the lines of the caller's last completed order join the order.
+    // "前回と同じ": the lines of the caller's latest order that was not cancelled join the order.
     void cmdRepeat_Click();
 
     bool IsNewCustomer() const { return m_newCustomer; }
