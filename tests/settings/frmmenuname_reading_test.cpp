@@ -113,6 +113,11 @@ TEST(MenuNameDialog, AReadingPiecedTogetherAsksForALookAndAMissingOneIsExplained
     EXPECT_EQ(dialog.txtNameKana->text(), QStringLiteral("ﾄﾘﾔｷ"));
     EXPECT_TRUE(check->isVisibleTo(&dialog));
     EXPECT_EQ(check->text(), QStringLiteral("読みを確認してください"));
+    // Changing the name takes the mark away until the name is read again.
+    emit dialog.txtName->textEdited(dialog.txtName->text());
+    EXPECT_FALSE(check->isVisibleTo(&dialog));
+    emit dialog.txtName->editingFinished();
+    EXPECT_TRUE(check->isVisibleTo(&dialog));
     // The staff correcting it is the look it asked for.
     dialog.txtNameKana->setText(QStringLiteral("ﾘﾝﾄﾞﾘﾔｷ"));
     emit dialog.txtNameKana->textEdited(dialog.txtNameKana->text());

@@ -80,6 +80,8 @@ frmMenuName::frmMenuName(Mode mode, const MenuCatalogue::Group &group, int chang
         m_readingTyped = !txtNameKana->text().isEmpty();
         lblKanaCheck->hide();
     });
+    // A changed name is read again when it is left; until then the old mark would be misleading.
+    connect(txtName, &QLineEdit::textEdited, lblKanaCheck, &QLabel::hide);
     m_capture = new ReadingCapture(txtName, txtNameKana, this);
     connect(txtNameKana, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (text.isEmpty())
