@@ -32,8 +32,9 @@ class MenuReader
     MenuReader &operator=(const MenuReader &) = delete;
 
     // The reading of a menu name: kana and ASCII keep their own characters (made half-width),
-    // words with kanji are read by the analyser. No value when the analyser or its dictionary is
-    // missing, or when a kanji word is unknown to it; an empty name reads as "".
+    // words with kanji are read by the analyser (as read() does, without its mark). No value when
+    // the analyser or its dictionary is missing, or when nothing of a kanji word could be read;
+    // an empty name reads as "".
     std::optional<QString> reading(const QString &name);
     // The reading of a menu name with the compound rules applied, and whether it needs a look.
     // A word the dictionaries do not know is read character by character where the analyser knows
