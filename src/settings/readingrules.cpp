@@ -28,10 +28,13 @@ bool isPolitePrefix(const ReadingToken &token)
 struct VoicedHead {
     const char16_t *surface;
     const char16_t *reading; // the unvoiced sound the word must have, so another reading stays
+    // Voiced only after a word of one character: 芋焼酎 ｲﾓｼﾞｮｳﾁｭｳ, but 本格焼酎 ﾎﾝｶｸｼｮｳﾁｭｳ.
+    bool afterOneCharacterOnly = false;
 };
 constexpr VoicedHead kVoicedHeads[] = {
-    {u"豆腐", u"トウフ"}, {u"鶏", u"トリ"},           {u"寿司", u"スシ"}, {u"蟹", u"カニ"},     {u"貝", u"カイ"},
-    {u"汁", u"シル"},     {u"焼酎", u"ショウチュウ"}, {u"干し", u"ホシ"}, {u"浸し", u"ヒタシ"},
+    {u"豆腐", u"トウフ"}, {u"鶏", u"トリ"},     {u"寿司", u"スシ"},
+    {u"蟹", u"カニ"},     {u"貝", u"カイ"},     {u"汁", u"シル"},
+    {u"干し", u"ホシ"},   {u"浸し", u"ヒタシ"}, {u"焼酎", u"ショウチュウ", true},
 };
 
 const VoicedHead *voicedHead(const ReadingToken &token)
@@ -87,7 +90,8 @@ void ApplyCompoundRules(std::vector<ReadingToken> &tokens)
             token.reading = QStringLiteral("ドン");
             continue;
         }
-        if (inCompound && voicedHead(token)) {
+        const VoicedHead *head = inCompound ? voicedHead(token) : nullptr;
+        if (head && (!head->afterOneCharacterOnly || previous->surface.size() == 1)) {
             token.reading = VoiceFirstKana(token.reading);
             continue;
         }

@@ -59,6 +59,7 @@ TEST(ReadingRules, FinalWordsOfACompoundTakeTheVoicedSound)
               QStringLiteral("ワカドリノカラアゲ"));
     EXPECT_EQ(Joined({Noun("肉", "ニク"), Noun("豆腐", "トウフ")}), QStringLiteral("ニクドウフ"));
     EXPECT_EQ(Joined({Noun("芋", "イモ"), Noun("焼酎", "ショウチュウ")}), QStringLiteral("イモジョウチュウ"));
+    EXPECT_EQ(Joined({Noun("本格", "ホンカク"), Noun("焼酎", "ショウチュウ")}), QStringLiteral("ホンカクショウチュウ"));
     EXPECT_EQ(
         Joined({Noun("一夜", "イチヤ"), {QStringLiteral("干し"), QStringLiteral("ホシ"), QStringLiteral("動詞")}}),
         QStringLiteral("イチヤボシ"));
@@ -106,6 +107,8 @@ TEST(ReadingRules, WholeNamesThroughTheReader)
     EXPECT_EQ(Read("焼肉丼"), QString::fromUtf8("ﾔｷﾆｸﾄﾞﾝ"));
     EXPECT_EQ(Read("丼"), QString::fromUtf8("ﾄﾞﾝﾌﾞﾘ"));
     EXPECT_EQ(Read("豆腐サラダ"), QString::fromUtf8("ﾄｳﾌｻﾗﾀﾞ"));
+    EXPECT_EQ(Read("米焼酎"), QString::fromUtf8("ｺﾒｼﾞｮｳﾁｭｳ"));
+    EXPECT_EQ(Read("本格焼酎"), QString::fromUtf8("ﾎﾝｶｸｼｮｳﾁｭｳ"));
 }
 
 TEST(ReadingRules, UnknownWordsArePiecedTogetherAndMarked)
