@@ -56,11 +56,32 @@ QString Usage()
                           "  restore DATA_DIR ARCHIVE\n"
                           "                         put the *.snw files of ARCHIVE into DATA_DIR; nothing changes\n"
                           "                         unless the whole archive reads without error\n"
+                          "  reading NAME...        the reading (half-width katakana) the menu catalogue fills in\n"
+                          "                         for each menu name; 要確認 marks a reading pieced together\n"
+                          "                         from the characters of a word the dictionaries do not know\n"
+                          "  reading --file MENU.csv [--column N]\n"
+                          "                         the same for every row of a CP932 menu import file, with the\n"
+                          "                         row number; N is the menu-name column (from 1, default 2)\n"
                           "\n"
                           "Options:\n"
                           "  --help                 show this text\n"
                           "\n"
                           "Exit status: 0 done, 1 failed, 2 wrong command line.");
+}
+
+QString ImportReadProblem(ImportSource::ReadStatus status, const QString &file)
+{
+    switch (status) {
+    case ImportSource::ReadStatus::Missing:
+        return QStringLiteral("%1: no such file").arg(file);
+    case ImportSource::ReadStatus::Empty:
+        return QStringLiteral("%1: the file is empty").arg(file);
+    case ImportSource::ReadStatus::Unreadable:
+        return QStringLiteral("%1: not a CP932 CSV file").arg(file);
+    case ImportSource::ReadStatus::Ok:
+        break;
+    }
+    return {};
 }
 
 std::optional<ParsedArgs> ParseArgs(const QStringList &args, const QStringList &valued, const QStringList &flags,

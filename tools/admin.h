@@ -6,6 +6,7 @@
 
 #include "sales/salessearch.h"
 #include "store/appdata.h"
+#include "store/importsource.h"
 
 #include <memory>
 #include <optional>
@@ -29,6 +30,8 @@ struct ParsedArgs {
 // anything else starting with "--" is an error. nullopt with the reason in `error`.
 std::optional<ParsedArgs> ParseArgs(const QStringList &args, const QStringList &valued, const QStringList &flags,
                                     QString *error);
+// Why an import file could not be read, for standard error; "" when it was read.
+QString ImportReadProblem(ImportSource::ReadStatus status, const QString &file);
 // A whole decimal number within [min, max].
 std::optional<qint64> ParseNumber(const QString &text, qint64 min, qint64 max);
 
@@ -43,6 +46,7 @@ int RunZip(const QStringList &args);   // zip DATA_DIR KEY
 int RunTotals(const QStringList &args);
 int RunBackupCommand(const QStringList &args);  // backup DATA_DIR ARCHIVE
 int RunRestoreCommand(const QStringList &args); // restore DATA_DIR ARCHIVE
+int RunReading(const QStringList &args);        // reading NAME... | reading --file MENU.csv
 
 // The orders a sales search of a period lists (all day, every customer), in list order, with the
 // data folder they were read from.

@@ -43,21 +43,6 @@ std::optional<std::array<int, N>> parseMap(const QString &text, const QStringLis
     return mapping;
 }
 
-QString readProblem(ImportSource::ReadStatus status, const QString &file)
-{
-    switch (status) {
-    case ImportSource::ReadStatus::Missing:
-        return QStringLiteral("%1: no such file").arg(file);
-    case ImportSource::ReadStatus::Empty:
-        return QStringLiteral("%1: the file is empty").arg(file);
-    case ImportSource::ReadStatus::Unreadable:
-        return QStringLiteral("%1: not a CP932 CSV file").arg(file);
-    case ImportSource::ReadStatus::Ok:
-        break;
-    }
-    return {};
-}
-
 } // namespace
 
 int RunImport(const QStringList &args)
@@ -100,7 +85,7 @@ int RunImport(const QStringList &args)
 
     CsvTable rows;
     if (const auto status = ImportSource::ReadSource(file, rows); status != ImportSource::ReadStatus::Ok) {
-        PrintErr(readProblem(status, file));
+        PrintErr(ImportReadProblem(status, file));
         return kExitFailure;
     }
     AppData data(QDir(folder).absolutePath());

@@ -52,6 +52,8 @@ int main(int argc, char **argv)
         return RunBackupCommand(args);
     if (command == QLatin1String("restore"))
         return RunRestoreCommand(args);
+    if (command == QLatin1String("reading"))
+        return RunReading(args);
     PrintErr(QStringLiteral("unknown command '%1'").arg(command));
     PrintErr(QStringLiteral("try 'soranowa-admin --help'"));
     return kExitUsage;

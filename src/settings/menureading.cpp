@@ -1,6 +1,7 @@
 #include "settings/menureading.h"
 
 #include "platform/datafolder.h"
+#include "settings/readingrules.h"
 
 #include <QFileInfo>
 
@@ -39,14 +40,17 @@ bool isSingleByte(QChar c)
     return (u >= 0x20 && u < 0x7f) || (u >= 0xff61 && u <= 0xff9f);
 }
 
-// Words with these characters need the dictionary; everything else is read as written.
+// Words with these characters need the dictionary; everything else is read as written. Code
+// points, not UTF-16 units, so kanji beyond the basic plane (𩸽) count too.
+bool needsDictionary(char32_t c)
+{
+    return QChar::script(c) == QChar::Script_Han || c == U'々' || c == U'〆' || c == U'ヶ' || c == U'ヵ';
+}
+
 bool needsDictionary(const QString &word)
 {
-    for (QChar c : word) {
-        if (c.script() == QChar::Script_Han || c == u'々' || c == u'〆' || c == u'ヶ' || c == u'ヵ')
-            return true;
-    }
-    return false;
+    const QList<uint> codePoints = word.toUcs4();
+    return std::any_of(codePoints.begin(), codePoints.end(), [](uint c) { return needsDictionary(char32_t(c)); });
 }
 
 // Characters with no single-byte form (〜, ♪, …) carry no sound and are left out.
@@ -141,38 +145,77 @@ bool MenuReader::loadLocked()
 
 std::optional<QString> MenuReader::reading(const QString &name)
 {
+    const MenuReadingResult result = read(name);
+    if (result.kana.isEmpty() && result.needsLook)
+        return std::nullopt;
+    return result.kana;
+}
+
+QString MenuReader::characterReadingLocked(char32_t c)
+{
+    const std::string text = QString::fromUcs4(&c, 1).toStdString();
+    MeCab::Lattice *lattice = analyser_->lattice.get();
+    lattice->set_sentence(text.c_str());
+    if (!analyser_->tagger->parse(lattice))
+        return {};
+    const MeCab::Node *node = lattice->bos_node()->next;
+    if (!node || node->stat != MECAB_NOR_NODE || node->length != text.size())
+        return {};
+    return dictionaryReading(node->feature).value_or(QString());
+}
+
+MenuReadingResult MenuReader::read(const QString &name)
+{
     if (name.isEmpty())
-        return QString();
+        return {};
     if (!needsDictionary(name))
-        return singleByteOnly(KanaToHalfWidthKatakana(name));
+        return {singleByteOnly(KanaToHalfWidthKatakana(name)), false};
     // One lattice serves every caller, so a reading is made under the lock.
     std::lock_guard<std::mutex> guard(lock_);
     if (!loadLocked())
-        return std::nullopt;
+        return {QString(), true};
     const std::string text = name.toStdString();
     MeCab::Lattice *lattice = analyser_->lattice.get();
     lattice->set_sentence(text.c_str());
     if (!analyser_->tagger->parse(lattice))
-        return std::nullopt;
+        return {QString(), true};
 
-    QString out;
+    // The words are copied out first: reading an unknown word's characters parses again, which
+    // replaces the lattice's nodes.
+    std::vector<ReadingToken> tokens;
+    std::vector<bool> unknown;
     for (const MeCab::Node *node = lattice->bos_node(); node; node = node->next) {
         if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE)
             continue;
         // Spaces before a word are not part of its surface; keep them as the name has them.
         const int spaceBytes = int(node->rlength) - int(node->length);
-        out += KanaToHalfWidthKatakana(QString::fromUtf8(node->surface - spaceBytes, spaceBytes));
-        const QString surface = QString::fromUtf8(node->surface, int(node->length));
-        if (!needsDictionary(surface)) {
-            out += KanaToHalfWidthKatakana(surface);
-            continue;
+        if (spaceBytes > 0) {
+            const QString space = QString::fromUtf8(node->surface - spaceBytes, spaceBytes);
+            tokens.push_back({space, space, QStringLiteral("記号")});
+            unknown.push_back(false);
         }
-        const std::optional<QString> read = dictionaryReading(node->feature);
-        if (!read)
-            return std::nullopt;
-        out += KanaToHalfWidthKatakana(*read);
+        const QString surface = QString::fromUtf8(node->surface, int(node->length));
+        const QString partOfSpeech = QString::fromUtf8(node->feature).section(u',', 0, 0);
+        const std::optional<QString> known =
+            needsDictionary(surface) ? dictionaryReading(node->feature) : std::optional<QString>(surface);
+        tokens.push_back({surface, known.value_or(QString()), partOfSpeech});
+        unknown.push_back(!known);
     }
-    return singleByteOnly(out);
+    bool needsLook = false;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (!unknown[i])
+            continue;
+        needsLook = true;
+        for (uint u : tokens[i].surface.toUcs4()) {
+            const char32_t c = u;
+            tokens[i].reading += needsDictionary(c) ? characterReadingLocked(c) : QString::fromUcs4(&c, 1);
+        }
+    }
+    ApplyCompoundRules(tokens);
+    QString out;
+    for (const ReadingToken &token : tokens)
+        out += KanaToHalfWidthKatakana(token.reading);
+    return {singleByteOnly(out), needsLook};
 }
 
 MenuReader &ProgramMenuReader()

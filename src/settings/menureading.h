@@ -14,6 +14,13 @@ struct MenuReadingDictionary {
     QString userDic;   // the compiled menu-word dictionary; empty for none
 };
 
+// A reading and whether the staff should look at it before it is filed.
+struct MenuReadingResult {
+    QString kana;           // half-width katakana (ASCII kept); empty when nothing could be read
+    bool needsLook = false; // a word was unknown: its reading was pieced together from its
+                            // characters, or left out where even they are unknown
+};
+
 // Derives readings with the MeCab analyser. The analyser is loaded on the first reading asked
 // for, never before, so holding a reader costs nothing at start-up.
 class MenuReader
@@ -25,9 +32,15 @@ class MenuReader
     MenuReader &operator=(const MenuReader &) = delete;
 
     // The reading of a menu name: kana and ASCII keep their own characters (made half-width),
-    // words with kanji are read by the analyser. No value when the analyser or its dictionary is
-    // missing, or when a kanji word is unknown to it; an empty name reads as "".
+    // words with kanji are read by the analyser (as read() does, without its mark). No value when
+    // the analyser or its dictionary is missing, or when nothing of a kanji word could be read;
+    // an empty name reads as "".
     std::optional<QString> reading(const QString &name);
+    // The reading of a menu name with the compound rules applied, and whether it needs a look.
+    // A word the dictionaries do not know is read character by character where the analyser knows
+    // the characters. Without the analyser a name that needs it has an empty reading that needs
+    // a look; an empty name reads as "" and needs none.
+    MenuReadingResult read(const QString &name);
 
     // Loads the analyser when not yet loaded; false when it cannot be loaded.
     bool load();
@@ -36,6 +49,7 @@ class MenuReader
   private:
     struct Analyser;
     bool loadLocked();
+    QString characterReadingLocked(char32_t c);
     mutable std::mutex lock_;
     MenuReadingDictionary where_;
     std::unique_ptr<Analyser> analyser_;

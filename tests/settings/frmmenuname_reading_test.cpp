@@ -1,9 +1,13 @@
 // The item dialog fills in the reading of a new menu name, and never replaces one the staff typed.
 #include "settings/ui/frmMenuName.h"
 
+#include "mock/testprompt.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -90,4 +94,61 @@ TEST(MenuNameDialog, ReadingFollowsTheInputMethodAndTheAnalyserFillsWhatItMissed
     name->selectAll();
     composeWord(name, {QStringLiteral("かつどん"), QStringLiteral("カツ丼")}, QStringLiteral("カツ丼"));
     EXPECT_EQ(kana->text(), QStringLiteral("ｶﾂﾄﾞﾝ"));
+}
+
+TEST(MenuNameDialog, AReadingPiecedTogetherAsksForALookAndAMissingOneIsExplainedOnOk)
+{
+    TestPrompt prompt;
+    MenuCatalogue::Group group;
+    group.name = QStringLiteral("中華");
+    frmMenuName dialog(frmMenuName::Mode::Add, group);
+    QLabel *check = dialog.lblKanaCheck;
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->objectName(), QStringLiteral("lblKanaCheck"));
+    EXPECT_FALSE(check->isVisibleTo(&dialog));
+
+    // A word the dictionaries do not know: the reading is pieced together and marked.
+    dialog.txtName->setText(QStringLiteral("淋鶏焼き"));
+    emit dialog.txtName->editingFinished();
+    EXPECT_EQ(dialog.txtNameKana->text(), QStringLiteral("ﾄﾘﾔｷ"));
+    EXPECT_TRUE(check->isVisibleTo(&dialog));
+    EXPECT_EQ(check->text(), QStringLiteral("読みを確認してください"));
+    // Changing the name takes the mark away until the name is read again.
+    emit dialog.txtName->textEdited(dialog.txtName->text());
+    EXPECT_FALSE(check->isVisibleTo(&dialog));
+    emit dialog.txtName->editingFinished();
+    EXPECT_TRUE(check->isVisibleTo(&dialog));
+    // The staff correcting it is the look it asked for.
+    dialog.txtNameKana->setText(QStringLiteral("ﾘﾝﾄﾞﾘﾔｷ"));
+    emit dialog.txtNameKana->textEdited(dialog.txtNameKana->text());
+    EXPECT_FALSE(check->isVisibleTo(&dialog));
+
+    // A name with nothing to read leaves the reading empty; OK stays enabled and says why it
+    // cannot close.
+    frmMenuName nothing(frmMenuName::Mode::Add, group);
+    nothing.txtName->setText(QStringLiteral("𩸽"));
+    emit nothing.txtName->editingFinished();
+    EXPECT_TRUE(nothing.txtNameKana->text().isEmpty());
+    EXPECT_TRUE(nothing.lblKanaCheck->isVisibleTo(&nothing));
+    QTest::keyClicks(nothing.txtMoney, QStringLiteral("900"));
+    EXPECT_TRUE(nothing.cmdOK->isEnabled());
+    nothing.cmdOK->click();
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("フリガナ未入力"));
+    EXPECT_EQ(prompt.last().text, QStringLiteral("フリガナを入力してください。メニュー検索時に使用します。"));
+    EXPECT_EQ(prompt.last().icon, PromptIcon::Warning);
+    EXPECT_NE(nothing.result(), QDialog::Accepted);
+    nothing.txtNameKana->setText(QStringLiteral("ﾎｯｹ"));
+    emit nothing.txtNameKana->textEdited(nothing.txtNameKana->text());
+    nothing.cmdOK->click();
+    EXPECT_EQ(prompt.count(), 1);
+    EXPECT_EQ(nothing.result(), QDialog::Accepted);
+    EXPECT_EQ(nothing.Entered().kana, QStringLiteral("ﾎｯｹ"));
+
+    // A name the dictionaries know asks for nothing.
+    frmMenuName known(frmMenuName::Mode::Add, group);
+    known.txtName->setText(QStringLiteral("油淋鶏"));
+    emit known.txtName->editingFinished();
+    EXPECT_EQ(known.txtNameKana->text(), QStringLiteral("ﾕｰﾘﾝﾁｰ"));
+    EXPECT_FALSE(known.lblKanaCheck->isVisibleTo(&known));
 }

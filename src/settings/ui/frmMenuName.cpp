@@ -47,6 +47,12 @@ frmMenuName::frmMenuName(Mode mode, const MenuCatalogue::Group &group, int chang
     grid->addWidget(
         named(new QLabel(QStringLiteral("（半角ｶﾅで入力。メニュー検索時に使用します。）"), this), "lblKanaHint"), 3, 1,
         1, 2);
+    // Shown while the reading was pieced together from a word the dictionaries do not know.
+    const QString check = QStringLiteral("読みを確認してください");
+    lblKanaCheck = named(new QLabel(check, this), "lblKanaCheck", check);
+    lblKanaCheck->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblKanaCheck->hide();
+    grid->addWidget(lblKanaCheck, 4, 1, 1, 2);
     auto *root = new QVBoxLayout(this);
     root->addLayout(grid);
     root->addLayout(buttons.layout);
@@ -70,7 +76,12 @@ frmMenuName::frmMenuName(Mode mode, const MenuCatalogue::Group &group, int chang
     // A reading the staff typed (or one already stored) is theirs; otherwise leaving the name
     // fills in the reading the analyser gives.
     m_readingTyped = !txtNameKana->text().isEmpty();
-    connect(txtNameKana, &QLineEdit::textEdited, this, [this] { m_readingTyped = !txtNameKana->text().isEmpty(); });
+    connect(txtNameKana, &QLineEdit::textEdited, this, [this] {
+        m_readingTyped = !txtNameKana->text().isEmpty();
+        lblKanaCheck->hide();
+    });
+    // A changed name is read again when it is left; until then the old mark would be misleading.
+    connect(txtName, &QLineEdit::textEdited, lblKanaCheck, &QLabel::hide);
     m_capture = new ReadingCapture(txtName, txtNameKana, this);
     connect(txtNameKana, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (text.isEmpty())
@@ -82,10 +93,10 @@ frmMenuName::frmMenuName(Mode mode, const MenuCatalogue::Group &group, int chang
         // stays; otherwise the analyser reads the name.
         if (m_readingTyped || m_capture->Complete())
             return;
-        const std::optional<QString> reading = MenuNameReading(txtName->text(), QString(), ProgramMenuReader());
-        if (!reading)
-            return;
-        txtNameKana->setText(*reading);
+        const MenuReadingResult reading = ProgramMenuReader().read(txtName->text());
+        if (!reading.kana.isEmpty())
+            txtNameKana->setText(reading.kana);
+        lblKanaCheck->setVisible(!txtName->text().isEmpty() && (reading.needsLook || reading.kana.isEmpty()));
         cmdOK->setEnabled(allFilled());
     });
     // The price stays as typed; only leaving the field checks that it is a number.
@@ -98,7 +109,9 @@ frmMenuName::frmMenuName(Mode mode, const MenuCatalogue::Group &group, int chang
 
 bool frmMenuName::allFilled() const
 {
-    return !txtName->text().isEmpty() && !txtMoney->text().isEmpty() && !txtNameKana->text().isEmpty();
+    // An empty reading does not disable OK: OK then says that the reading is missing, which a
+    // greyed button cannot.
+    return !txtName->text().isEmpty() && !txtMoney->text().isEmpty();
 }
 
 MenuCatalogue::Item frmMenuName::Entered() const
@@ -116,6 +129,12 @@ void frmMenuName::cmdOK_Click()
         return;
     if (!LeaveFieldCheck::Number()(txtMoney->text())) {
         m_fieldCheck->keepFocusIn(txtMoney);
+        return;
+    }
+    if (txtNameKana->text().isEmpty()) {
+        ShowWarning(QStringLiteral("フリガナ未入力"),
+                    QStringLiteral("フリガナを入力してください。メニュー検索時に使用します。"));
+        txtNameKana->setFocus();
         return;
     }
     if (MenuCatalogue::IsItemTaken(m_group, txtName->text(), m_changing)) {

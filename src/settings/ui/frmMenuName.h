@@ -7,6 +7,7 @@
 
 class LeaveFieldCheck;
 class ReadingCapture;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -25,6 +26,7 @@ class frmMenuName : public QDialog
     QLineEdit *txtNameKana = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
+    QLabel *lblKanaCheck = nullptr;
 
   private:
     void cmdOK_Click();
