@@ -99,7 +99,7 @@ TEST_F(NewCustomerWindow, OpensOnTheShopAreaCodeAndStoresTheFirstCustomerAsNumbe
     EXPECT_EQ(records().CustomerIndex[1].NameKana, QStringLiteral("ﾔﾏﾀﾞﾀﾛｳ"));
 }
 
-TEST_F(NewCustomerWindow, RefusesMissingAndDuplicateNumbersAndReusesTheLargestFreedNumber)
+TEST_F(NewCustomerWindow, RefusesMissingAndDuplicateNumbersAndReusesOnlyAFreedNumberNoOrderNames)
 {
     addCustomer("0311111111", QStringLiteral("ｱｵｷ"));
     addCustomer("0322222222", QStringLiteral("ｲﾄｳ"));

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QGroupBox>
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -1508,6 +1510,8 @@ TEST_F(OrderWindow, ADetailWindowOpenedHereOrFromTheSalesSearchTellsTheDirectMai
     frame.RunCommand(Command::SalesView);
     auto *sales = qobject_cast<frmSalesView *>(frame.mdiArea()->activeSubWindow()->widget());
     ASSERT_NE(sales, nullptr);
+    sales->sstSeach->setCurrentIndex(2); // one day: today
+    sales->dtpDate[2]->setDate(kNow.date());
     sales->cmdGo_Click();
     ASSERT_EQ(sales->ListedPositions().size(), 1u);
     sales->SelectRow(0);
