@@ -58,19 +58,26 @@ void showOrderOnBoard(frmMain &frame, const QString &orderKey)
     }
 }
 
-// A detail window opened anywhere tells an open direct-mail window of a customer declining mail.
-void connectToDirectMail(frmCust &dialog, frmMain &frame)
+// A detail window opened anywhere tells the direct-mail window open at that moment of a customer
+// declining mail, so its list never keeps someone who said no.
+void tellDirectMail(frmMain &frame, const QString &customerId)
 {
     for (QMdiSubWindow *sub : frame.mdiArea()->subWindowList()) {
         if (auto *dm = qobject_cast<frmDM *>(sub->widget()))
-            QObject::connect(&dialog, &frmCust::directMailDeclined, dm, &frmDM::DirectMailDeclined);
+            dm->DirectMailDeclined(customerId);
     }
+}
+
+template <typename Sender> void connectToDirectMail(Sender *sender, frmMain &frame)
+{
+    QObject::connect(sender, &Sender::directMailDeclined, &frame,
+                     [&frame](const QString &customerId) { tellDirectMail(frame, customerId); });
 }
 
 void showCustomer(AppData &data, frmMain &frame, int customerPos, QWidget *parent)
 {
     frmCust dialog(data, customerPos, parent);
-    connectToDirectMail(dialog, frame);
+    connectToDirectMail(&dialog, frame);
     dialog.exec();
 }
 
@@ -107,15 +114,18 @@ QWidget *openOrderEntry(AppData &data, frmMain &frame)
     QObject::connect(order, &frmOrder::orderStored, &frame,
                      [&frame](const QString &key) { showOrderOnBoard(frame, key); });
     QObject::connect(order, &frmOrder::menuSettingsRequested, &frame, [&frame] { frame.RunCommand(Command::SetMenu); });
+    connectToDirectMail(order, frame);
     CallerPanelHooks panels;
     panels.replaced = [&frame](const QString &text) { frame.sbrReplaced->setText(text); };
     ConnectCallerId(order, frame.callerId(), panels);
     return order;
 }
 
-QWidget *openSalesView(AppData &data, frmMain &)
+QWidget *openSalesView(AppData &data, frmMain &frame)
 {
-    return new frmSalesView(data);
+    auto *view = new frmSalesView(data);
+    connectToDirectMail(view, frame);
+    return view;
 }
 
 void runCustNew(AppData &data, frmMain &frame)

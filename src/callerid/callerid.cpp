@@ -71,8 +71,10 @@ QString CallerId::Fetch(const std::function<void(bool)> &busy)
 
 void CallerId::readSharedFile()
 {
-    // A file that cannot be read leaves the number fetched before.
-    if (const auto number = ReadSharedCtiNumber(m_data.settings.Cti.CtiFolder))
+    // A file that cannot be read, or holds no number (the network tool may be rewriting it),
+    // leaves the number fetched before.
+    const auto number = ReadSharedCtiNumber(m_data.settings.Cti.CtiFolder);
+    if (number && !number->isEmpty())
         m_latest = *number;
     if (m_latest.isEmpty())
         ShowWarning(QStringLiteral("着信番号を参照できません"),

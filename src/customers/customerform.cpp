@@ -123,7 +123,7 @@ void ShowNewCustomerRefusal(NewCustomerRefusal refusal)
 CustomerRecord BuildNewCustomer(const RecordStore &records, const CustomerFormFields &fields, const QDateTime &now)
 {
     CustomerRecord c;
-    c.CustomerId = records.MaxCustomerId() + 1;
+    c.CustomerId = records.NextCustomerId();
     ApplyCustomerFields(c, fields, false, now);
     return c;
 }

@@ -65,9 +65,12 @@ Checked CheckLines(const CsvTable &lines, const Mapping &mapping, const RecordSt
             refusal = QStringLiteral("電話番号が不正：");
         else if (registered.contains(c.Tel))
             refusal = QStringLiteral("電話番号の重複：");
-        if (refusal.isEmpty())
+        if (refusal.isEmpty()) {
+            // A later line of the same file with this number would be a second customer with it,
+            // and the caller lookup would only ever find the first.
+            registered.insert(c.Tel);
             out.batch.push_back(std::move(c));
-        else
+        } else
             out.failures << refusal + ImportSource::FirstColumns(lines, line);
     }
     return out;

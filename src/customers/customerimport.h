@@ -32,9 +32,9 @@ struct Checked {
     QStringList failures;              // one text per refused line, in line order
 };
 
-// Checks every line against the customers registered before the import (lines of the file are
-// not compared with each other). `progress` gets the number of lines done and may return
-// false to abandon the import (nothing is stored then).
+// Checks every line against the customers registered before the import and against the lines
+// of the file accepted before it: one number never gives two customers. `progress` gets the number of lines done and
+// may return false to abandon the import (nothing is stored then).
 Checked CheckLines(const CsvTable &lines, const Mapping &mapping, const RecordStore &store, double lastEdit,
                    const std::function<bool(int)> &progress = {});
 

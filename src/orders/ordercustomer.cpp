@@ -105,7 +105,7 @@ CustomerRecord BuildOrderCustomer(const RecordStore &records, CustomerBuild mode
     CustomerRecord c = base;
     if (mode == CustomerBuild::New) {
         c = CustomerRecord();
-        c.CustomerId = records.MaxCustomerId() + 1;
+        c.CustomerId = records.NextCustomerId();
     }
     c.Tel = normalisedTel(f.Tel);
     c.NameKana = f.NameKana;

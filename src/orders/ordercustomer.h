@@ -61,7 +61,7 @@ std::optional<OrderCustomer> LoadOrderCustomer(AppData &data, int pos);
 std::optional<OrderCustomer> ReloadOrderCustomer(AppData &data, const CustomerRecord &held);
 
 // A customer record from the fields. New: an all-zero record with CustomerId =
-// MaxCustomerId + 1 and DmFlag 0. Change: `base` keeps everything else.
+// NextCustomerId and DmFlag 0. Change: `base` keeps everything else.
 // Tel loses its blanks, Zip its "-"; LastEditDate = now.
 enum class CustomerBuild { New, Change };
 CustomerRecord BuildOrderCustomer(const RecordStore &records, CustomerBuild mode, const OrderCustomerFields &fields,

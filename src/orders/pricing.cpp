@@ -80,6 +80,21 @@ void ShowNoPointsWarning(qint32 points)
                 QStringLiteral("ポイントが貯まっていません。\r\n\r\n現在のポイント：") + QString::number(points));
 }
 
+bool ReportPointDiscountChange(qint64 shownYen, qint64 currentYen)
+{
+    if (shownYen == currentYen)
+        return false;
+    const QString shown = QString::number(-shownYen) + QStringLiteral("円");
+    const QString change = currentYen == 0
+                               ? QStringLiteral("ポイント割引（") + shown + QStringLiteral("）は使えなくなりました。")
+                               : QStringLiteral("ポイント割引を ") + shown + QStringLiteral(" から ") +
+                                     QString::number(-currentYen) + QStringLiteral("円 に変更しました。");
+    ShowWarning(QStringLiteral("ポイント割引の変更"),
+                QStringLiteral("お客様のポイントが他の画面で変更されたため、") + change +
+                    QStringLiteral("\r\n\r\n金額を確認してから、もう一度注文を確定して下さい。"));
+    return true;
+}
+
 DiscountConfirmCheck CheckDiscountsAtConfirm(bool serviceTicked, const QString &serviceText, bool pointOn,
                                              qint64 pointDiscountYen, qint64 subtotal)
 {

@@ -22,6 +22,12 @@ qint64 PointDiscountYen(const std::vector<OrderLine> &lines, qint32 points, cons
 // The box shown when a point discount would be worth nothing.
 void ShowNoPointsWarning(qint32 points);
 
+// At confirmation the point discount is worked out again on the balance on file, which another
+// window may have changed since the figure on screen was shown. When `currentYen` differs from
+// `shownYen` the clerk is told (the order must not be stored with a discount nobody saw) and
+// true is returned; nothing is shown otherwise.
+bool ReportPointDiscountChange(qint64 shownYen, qint64 currentYen);
+
 // Checks at confirmation. Shows the box of a refusal and returns false.
 enum class DiscountConfirmCheck { Ok, ServiceMissing, TooLarge };
 DiscountConfirmCheck CheckDiscountsAtConfirm(bool serviceTicked, const QString &serviceText, bool pointOn,

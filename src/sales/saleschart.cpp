@@ -65,7 +65,7 @@ struct Buckets {
         if (bucket < 0 || bucket >= int(now.size()))
             return;
         qint64 &slot = y == Year::This ? now[size_t(bucket)] : before[size_t(bucket)];
-        slot = ChartAdd(slot, amount);
+        slot = SaturatingAdd(slot, amount);
     }
 };
 
@@ -112,7 +112,7 @@ qint64 sumOf(const std::vector<qint64> &v)
 {
     qint64 s = 0;
     for (qint64 x : v)
-        s = ChartAdd(s, x);
+        s = SaturatingAdd(s, x);
     return s;
 }
 
@@ -177,15 +177,15 @@ ChartDrawing itemChart(const SalesCopy &copy, const Classifier &cls)
             continue;
         for (quint32 i = s.FirstLine; i < s.FirstLine + s.LineCount; ++i) {
             const ChartLine &line = copy.Lines[i];
-            amount = ChartAdd(amount, line.Amount);
-            qty = ChartAdd(qty, line.Qty);
+            amount = SaturatingAdd(amount, line.Amount);
+            qty = SaturatingAdd(qty, line.Qty);
             int &slot = slotOf[line.NameId];
             if (slot < 0) {
                 slot = int(groups.size());
                 groups.push_back({copy.Names[line.NameId], 0, 0, false});
             }
-            groups[size_t(slot)].Amount = ChartAdd(groups[size_t(slot)].Amount, line.Amount);
-            groups[size_t(slot)].Count = ChartAdd(groups[size_t(slot)].Count, line.Qty);
+            groups[size_t(slot)].Amount = SaturatingAdd(groups[size_t(slot)].Amount, line.Amount);
+            groups[size_t(slot)].Count = SaturatingAdd(groups[size_t(slot)].Count, line.Qty);
         }
     }
     return pieChart(
@@ -200,7 +200,7 @@ ChartDrawing areaChart(const SalesCopy &copy, const Classifier &cls, const Chart
     for (const ChartSale &s : copy.Sales) {
         if (cls.of(s) != Year::This)
             continue;
-        amount = ChartAdd(amount, s.Amount);
+        amount = SaturatingAdd(amount, s.Amount);
         ++count;
         const std::optional<QString> zip = areas.ZipOf ? areas.ZipOf(s.CustomerId) : std::nullopt;
         if (!zip)
@@ -211,7 +211,7 @@ ChartDrawing areaChart(const SalesCopy &copy, const Classifier &cls, const Chart
             groups.push_back({*zip, 0, 0, false});
         }
         ChartGroup &g = groups[size_t(*it)];
-        g.Amount = ChartAdd(g.Amount, s.Amount);
+        g.Amount = SaturatingAdd(g.Amount, s.Amount);
         ++g.Count;
     }
     auto nameOf = [&areas](const ChartGroup &g) {

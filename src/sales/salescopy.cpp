@@ -1,6 +1,7 @@
 #include "sales/salescopy.h"
 
 #include "store/cp932.h"
+#include "store/oledate.h"
 
 #include <QDate>
 #include <QFile>
@@ -15,7 +16,6 @@
 namespace
 {
 constexpr int kNameWidth = 30;
-constexpr qint64 kMsPerDay = 86400000;
 // About 16 MB of whole records at a time.
 constexpr int kRecordsPerMap = (16 << 20) / kSalesRecordLength;
 constexpr qint64 kPrefetchAhead = 6;
@@ -123,11 +123,9 @@ void addRecord(const char *rec, SalesCopy &copy, NameTable &names, DayCache &day
         if (qty < 1)
             break;
         const qint64 price = field<qint64>(rec + SalesOffsets::ItemPrice + 8 * i) / kCurrencyScale;
-        qint64 amount = 0;
-        if (__builtin_mul_overflow(price, qint64(qty), &amount))
-            amount = price < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+        const qint64 amount = SaturatingMul(price, qint64(qty));
         copy.Lines.push_back({names.idOf(rec + SalesOffsets::ItemName + kNameWidth * i), qty, amount});
-        s.Amount = ChartAdd(s.Amount, amount);
+        s.Amount = SaturatingAdd(s.Amount, amount);
         ++s.LineCount;
     }
     copy.Sales.push_back(s);
@@ -143,26 +141,15 @@ int ChartSale::Month() const
     return m >= 1 && m <= 12 ? m : 0;
 }
 
-qint64 ChartAdd(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return sum;
-}
-
 ChartMoment ChartMomentOf(double value, qint64 *cachedWhole, int *cachedDay)
 {
     ChartMoment m;
     // The range the date codec accepts; anything else is not a date.
-    if (!std::isfinite(value) || value < -657434.0 || value > 2958465.99999)
+    const int seconds = OleSecondOfDay(value);
+    if (seconds < 0)
         return m;
-    double whole = std::trunc(value);
-    qint64 ms = std::llround(std::fabs(value - whole) * double(kMsPerDay));
-    if (ms >= kMsPerDay) {
-        ms -= kMsPerDay;
-        whole += 1;
-    }
+    // The time of day is cut to the second, so a moment never moves into the next day.
+    const double whole = std::trunc(value);
     static const qint64 epochJd = QDate(1899, 12, 30).toJulianDay();
     const qint64 jd = epochJd + qint64(whole);
     m.valid = true;
@@ -176,7 +163,6 @@ ChartMoment ChartMomentOf(double value, qint64 *cachedWhole, int *cachedDay)
         }
     }
     m.weekday = int((jd + 1) % 7); // Julian day 0 was a Monday
-    const int seconds = int(ms / 1000);
     m.hour = seconds / 3600;
     m.minute = seconds / 60 % 60;
     m.second = seconds % 60;

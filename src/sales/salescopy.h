@@ -2,6 +2,7 @@
 // The sales charts' own copy of the sales file, taken when the window opens: the orders the
 // index would hold (Status 0 or more, OrderNo not 0), in file order, with only what the charts
 // read. Item names are kept once per distinct name; an order's lines point at them.
+#include "store/money.h"
 #include "store/recordstore.h"
 
 #include <QString>
@@ -47,5 +48,3 @@ struct ChartMoment {
 };
 // `cachedWhole`/`cachedDay` remember the day of the month of the last whole day looked up.
 ChartMoment ChartMomentOf(double oleDate, qint64 *cachedWhole = nullptr, int *cachedDay = nullptr);
-// Adds without wrapping round: sums of absurd amounts stop at the largest value.
-qint64 ChartAdd(qint64 a, qint64 b);

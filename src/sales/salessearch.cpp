@@ -1,6 +1,6 @@
 #include "sales/salessearch.h"
 
-#include "sales/money.h"
+#include "store/money.h"
 #include "store/helpers.h"
 #include "store/oledate.h"
 #include "store/recordstore.h"
@@ -33,16 +33,8 @@ QString SlotTimeText(const QTime &time)
 
 QString DoneTimeKey(double doneTime)
 {
-    if (!std::isfinite(doneTime))
-        return QStringLiteral("350000");
-    // The time of day is the fraction's size, for days before 1899-12-30 too.
-    const double fraction = std::fabs(doneTime - std::trunc(doneTime));
-    const qint64 seconds = std::llround(fraction * 86400.0) % 86400;
-    if (seconds == 0)
-        return QStringLiteral("350000");
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d%02d%02d", int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
-    return QString::fromLatin1(text, 6);
+    const QString key = OleTimeKey(doneTime);
+    return key.isEmpty() || key == QLatin1String("000000") ? QStringLiteral("350000") : key;
 }
 
 namespace

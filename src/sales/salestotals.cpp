@@ -1,6 +1,6 @@
 #include "sales/salestotals.h"
 
-#include "sales/money.h"
+#include "store/money.h"
 #include "store/cp932.h"
 #include "store/helpers.h"
 #include "store/recordstore.h"

@@ -1,6 +1,8 @@
 #include "store/oledate.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -40,6 +42,28 @@ QDateTime FromOleDate(double value)
     }
     const QDate day = epoch().addDays(qint64(whole));
     return QDateTime(day, QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+int OleSecondOfDay(double value)
+{
+    if (!std::isfinite(value) || value < -657434.0 || value > 2958465.99999)
+        return -1;
+    // The time of day is the fraction's size, for days before 1899-12-30 too. Rounding to the
+    // millisecond first drops the binary noise of the stored fraction (12:00 may read back as
+    // 11:59:59.9999999); the last millisecond of the day stays in that day.
+    const double fraction = std::fabs(value - std::trunc(value));
+    const qint64 ms = std::min(std::llround(fraction * kMsPerDay), qint64(kMsPerDay) - 1);
+    return int(ms / 1000);
+}
+
+QString OleTimeKey(double value)
+{
+    const int second = OleSecondOfDay(value);
+    if (second < 0)
+        return QString();
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d%02d%02d", second / 3600, second / 60 % 60, second % 60);
+    return QString::fromLatin1(text, 6);
 }
 
 QString FormatOleDate(double value, const QString &pattern)

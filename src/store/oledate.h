@@ -12,6 +12,12 @@ double ToOleDate(const QDate &day);
 // NaN, infinities and values outside year 100..9999 give an invalid QDateTime.
 QDateTime FromOleDate(double value);
 
+// The time of day of a stored moment in whole seconds since midnight (0 to 86399), cut down to
+// the second: 23:59:59.6 is 23:59:59, never midnight of the next day. -1 when it is no date.
+int OleSecondOfDay(double value);
+// That time of day as "hhnnss"; the empty text when it is no date.
+QString OleTimeKey(double value);
+
 // Formatting with the program's display patterns ("yyyy/MM/dd", "hh:mm", "MM/dd hh:mm");
 // an invalid date gives the empty text.
 QString FormatOleDate(double value, const QString &pattern);

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -230,6 +231,7 @@ bool RecordStore::BuildIndexes()
     SalesIndex.assign(1, {});
     PhoneBookIndex.assign(1, {});
     OldestSalesDate = kDefaultOldestSalesDate;
+    m_maxSaleCustomerId = 0;
     if (!IsOpen()) {
         ShowErrorBox(2, QStringLiteral("インデックステーブル作成エラー"));
         return false;
@@ -256,6 +258,7 @@ bool RecordStore::BuildIndexes()
     SalesIndex.reserve(size_t(salesRecords + 2));
     ok &= scanRecords(m_sales, kSalesRecordLength, [&](const char *rec, qint32 recordNo) {
         namespace O = SalesOffsets;
+        m_maxSaleCustomerId = std::max(m_maxSaleCustomerId, GetInt32(rec + O::CustomerId));
         if (GetInt16(rec + O::Status) < 0 || GetInt16(rec + O::OrderNo) == 0)
             return;
         // Only a real date can be the oldest one: a blank or damaged date would otherwise
@@ -291,6 +294,12 @@ qint32 RecordStore::MaxCustomerId() const
     for (size_t i = 1; i < CustomerIndex.size(); ++i)
         max = std::max(max, CustomerIndex[i].CustomerId);
     return max;
+}
+
+qint32 RecordStore::NextCustomerId() const
+{
+    const qint32 largest = std::max(MaxCustomerId(), m_maxSaleCustomerId);
+    return largest < std::numeric_limits<qint32>::max() ? largest + 1 : largest;
 }
 
 qint16 RecordStore::MaxOrderNoToday() const
@@ -344,6 +353,7 @@ bool RecordStore::AddSale(const SalesRecord &sale)
     }
     SalesIndex.push_back(salesEntry(buf, NextSalesRecordNo));
     ++NextSalesRecordNo;
+    m_maxSaleCustomerId = std::max(m_maxSaleCustomerId, sale.CustomerId);
     return true;
 }
 
@@ -472,6 +482,7 @@ bool RecordStore::UpdateSale(int pos, const SalesRecord &sale)
     }
     SalesIndexEntry &e = SalesIndex[size_t(pos)];
     e = salesEntry(buf.data(), e.RecordNo);
+    m_maxSaleCustomerId = std::max(m_maxSaleCustomerId, sale.CustomerId);
     return true;
 }
 
@@ -594,7 +605,7 @@ bool RecordStore::appendAll(QFile &file, int length, qint32 &nextRecordNo, size_
 
 bool RecordStore::RecordAddAll(const std::vector<CustomerRecord> &batch)
 {
-    const qint32 firstId = MaxCustomerId() + 1;
+    const qint32 firstId = NextCustomerId();
     const size_t countBefore = CustomerIndex.size();
     const bool ok = appendAll(
         m_customers, kCustomerRecordLength, NextCustomerRecordNo, batch.size(),

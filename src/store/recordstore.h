@@ -82,6 +82,10 @@ class RecordStore
     bool IsOpen() const;
     bool BuildIndexes();
     qint32 MaxCustomerId() const;
+    // The number a new customer gets: above every number any record has used, the live customers'
+    // and those of every order on file (a deleted customer's number still names its orders, so
+    // giving it again would hand them to someone else).
+    qint32 NextCustomerId() const;
     qint16 MaxOrderNoToday() const;
     // A new record becomes the last entry of its index table.
     bool AddCustomer(const CustomerRecord &customer);
@@ -104,7 +108,7 @@ class RecordStore
     // customer) changes nothing.
     std::optional<CustomerRecord> RecountCustomerUsage(int pos, CustomerRecord customer);
     // Bulk appends of the imports, in batch order; a batch is stored whole or not at all.
-    // RecordAddAll numbers the customers from MaxCustomerId() + 1 on.
+    // RecordAddAll numbers the customers from NextCustomerId() on.
     bool RecordAddAll(const std::vector<CustomerRecord> &batch);
     bool AppendPhoneBookEntries(const std::vector<PhoneBookRecord> &batch);
     // Deletes every phone-book entry: the Tel file is closed, deleted and created again empty.
@@ -151,6 +155,8 @@ class RecordStore
     bool undoUnfinishedGroup();
 
     QString m_folder;
+    // The largest CustomerId of any record of the sales file, deleted orders included.
+    qint32 m_maxSaleCustomerId = 0;
     RecordJournal m_journal;
     int m_groupDepth = 0;
     QFile m_customers;

@@ -40,22 +40,6 @@ qint64 clampToInt64(double value)
 
 } // namespace
 
-qint64 SaturatingAdd(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum))
-        return sum;
-    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-}
-
-qint64 SaturatingMul(qint64 a, qint64 b)
-{
-    qint64 product = 0;
-    if (!__builtin_mul_overflow(a, b, &product))
-        return product;
-    return (a < 0) != (b < 0) ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-}
-
 double AmountNumber(const QString &text, bool *ok)
 {
     QString t = text.trimmed();
@@ -98,7 +82,7 @@ PointRules PointRules::FromShop(const ShopSettings &shop)
 
 qint64 ComputeTax(qint64 subtotal, const QString &taxRate)
 {
-    return clampToInt64(std::floor(double(subtotal) * AmountNumber(taxRate) / 100.0));
+    return ClampYen(clampToInt64(std::floor(double(subtotal) * AmountNumber(taxRate) / 100.0)));
 }
 
 OrderTotals ComputeTotals(const std::vector<OrderLine> &lines, const QString &taxRate)

@@ -2,6 +2,7 @@
 // Amounts of one order and the customer's loyalty points: the arithmetic every reader of a sale
 // shares (order windows, the board, printed notes). All amounts are whole yen; tax and point
 // arithmetic is done in doubles and brought back to whole numbers (half to even).
+#include "store/money.h"
 #include "store/records.h"
 #include "store/settingtables.h"
 
@@ -9,11 +10,6 @@
 #include <QString>
 
 #include <vector>
-
-// Sums and products of amounts stop at the largest (smallest) whole number instead of wrapping
-// round: a damaged order on file must not turn a huge bill into a negative one.
-qint64 SaturatingAdd(qint64 a, qint64 b);
-qint64 SaturatingMul(qint64 a, qint64 b);
 
 // One line of an order window: the four values it carries.
 struct OrderLine {
@@ -45,7 +41,8 @@ struct OrderTotals {
     qint64 QtyCount = 0;
 };
 
-// floor(TaxRate x subtotal / 100); a TaxRate that is not a number counts as 0.
+// floor(TaxRate x subtotal / 100) within the currency range; a TaxRate that is not a number
+// counts as 0.
 qint64 ComputeTax(qint64 subtotal, const QString &taxRate);
 OrderTotals ComputeTotals(const std::vector<OrderLine> &lines, const QString &taxRate);
 

@@ -43,15 +43,16 @@ TEST(AdminImport, CustomersAndPhoneBookWithTheirLogs)
     AdminRun run = RunAdmin({QStringLiteral("import"), QStringLiteral("customers"), data, csv, QStringLiteral("--map"),
                              QStringLiteral("name=1,zip=2,tel=3,city=4")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.outLines().value(0), QStringLiteral("accepted 2, refused 1"));
+    // A later line repeating an earlier line's number would be a second customer with it.
+    EXPECT_EQ(run.outLines().value(0), QStringLiteral("accepted 1, refused 2"));
     const std::vector<CustomerRecord> customers = ReadCustomerFile(data + QStringLiteral("/Customer.snw"));
-    ASSERT_EQ(customers.size(), 2u);
+    ASSERT_EQ(customers.size(), 1u);
     EXPECT_EQ(customers[0].CustomerId, 1);
-    EXPECT_EQ(customers[1].CustomerId, 2);
     EXPECT_EQ(customers[0].NameKana, QStringLiteral("ﾔﾏﾀﾞ"));
-    EXPECT_EQ(customers[1].Tel, QStringLiteral("0312345678")); // lines are not compared with each other
+    EXPECT_EQ(customers[0].Tel, QStringLiteral("0312345678"));
     EXPECT_EQ(ReadBytes(dir.filePath(QStringLiteral("importErr.txt"))),
-              cp932Lines({QStringLiteral("1:電話番号が不正：名前,〒,電話")}));
+              cp932Lines({QStringLiteral("1:電話番号が不正：名前,〒,電話"),
+                          QStringLiteral("2:電話番号の重複：スズキ,,03-1234-5678")}));
 
     const QString log = dir.filePath(QStringLiteral("phone.log"));
     run = RunAdmin({QStringLiteral("import"), QStringLiteral("phonebook"), data, csv,

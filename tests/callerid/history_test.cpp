@@ -111,7 +111,15 @@ TEST_F(CallerIdCore, SharedFolderGivesTheFirstLineOfCtiDat)
     EXPECT_EQ(cti->Fetch(), QStringLiteral("0312345678"));
     EXPECT_EQ(prompt.count(), 1);
 
-    // An empty file reads as an empty number: nothing at all is available then.
+    // An empty file, or one whose first line is empty, holds no number: the one fetched before
+    // is used again, silently.
+    folder.write(QStringLiteral("shared/cti.dat"), "");
+    EXPECT_EQ(cti->Fetch(), QStringLiteral("0312345678"));
+    folder.write(QStringLiteral("shared/cti.dat"), "\r\n0399999999\r\n");
+    EXPECT_EQ(cti->Fetch(), QStringLiteral("0312345678"));
+    EXPECT_EQ(prompt.count(), 1);
+
+    // With nothing fetched before, an empty file leaves no number at all: the warning.
     CallerId fresh(*data);
     folder.write(QStringLiteral("shared/cti.dat"), "");
     EXPECT_EQ(fresh.Fetch(), QString());

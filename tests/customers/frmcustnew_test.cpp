@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QTest>
 
 namespace
@@ -96,7 +99,7 @@ TEST_F(NewCustomerWindow, OpensOnTheShopAreaCodeAndStoresTheFirstCustomerAsNumbe
     EXPECT_EQ(records().CustomerIndex[1].NameKana, QStringLiteral("ﾔﾏﾀﾞﾀﾛｳ"));
 }
 
-TEST_F(NewCustomerWindow, RefusesMissingAndDuplicateNumbersAndReusesTheLargestFreedNumber)
+TEST_F(NewCustomerWindow, RefusesMissingAndDuplicateNumbersAndReusesOnlyAFreedNumberNoOrderNames)
 {
     addCustomer("0311111111", QStringLiteral("ｱｵｷ"));
     addCustomer("0322222222", QStringLiteral("ｲﾄｳ"));
@@ -133,6 +136,21 @@ TEST_F(NewCustomerWindow, RefusesMissingAndDuplicateNumbersAndReusesTheLargestFr
     EXPECT_EQ(stored(3).CustomerId, 2);
     EXPECT_EQ(records().CustomerIndex[2].CustomerId, 2);
     EXPECT_EQ(w.RegisteredPos(), std::optional<int>(2));
+
+    // A customer with an order leaves: the order still names that number, so it is not given
+    // out again (the next customer would inherit the history, the board rows and the points).
+    SalesRecord order;
+    order.OrderDate = QStringLiteral("20240510");
+    order.OrderNo = 1;
+    order.CustomerId = 2;
+    ASSERT_TRUE(records().AddSale(order));
+    ASSERT_TRUE(records().DeleteCustomer(2));
+    frmCustNew again(*data);
+    showActive(again);
+    fill(again, "0344444444", QStringLiteral("ｴﾝﾄﾞｳ"));
+    QTest::mouseClick(again.cmdOk, Qt::LeftButton);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("登録完了"));
+    EXPECT_EQ(stored(4).CustomerId, 3);
 }
 
 TEST_F(NewCustomerWindow, AHyphenatedNumberIsRefusedOnLeavingTheField)
@@ -204,4 +222,44 @@ TEST_F(NewCustomerWindow, ClosingWithChangesAsksWhetherToRegister)
     EXPECT_FALSE(again.isVisible());
     EXPECT_EQ(records().CustomerCount(), 1);
     EXPECT_FALSE(again.RegisteredPos().has_value());
+}
+
+TEST_F(NewCustomerWindow, WhileAnImportRunsOnlyTheCloseButtonIsUsable)
+{
+    folder.write(QStringLiteral("in.csv"), ToCp932(QStringLiteral("0312345678,ﾔﾏﾀﾞ\r\n0322222222,ｲﾄｳ\r\n")));
+    frmCustNew w(*data);
+    showActive(w);
+    CustomerImportTab *tab = w.tabImport;
+    w.tabMain->setCurrentWidget(tab);
+    prompt.fileNext(folder.file(QStringLiteral("in.csv")));
+    tab->cmdSan->click();
+    tab->cmdNext->click();
+    for (int target = 0; target < 2; ++target) {
+        tab->lsvList->setCurrentItem(tab->lsvList->topLevelItem(target));
+        tab->lsvData->setCurrentItem(tab->lsvData->topLevelItem(target));
+        tab->cmdSet->click();
+    }
+    ASSERT_TRUE(tab->cmdInport->isEnabled());
+
+    // Looked at from inside the import, while it lets the window repaint: a number typed in the
+    // other tab now would escape the import's check of numbers.
+    bool seen = false, tabBarOn = true, inputOn = true, closeOn = false;
+    QTimer::singleShot(0, &w, [&] {
+        seen = true;
+        tabBarOn = w.tabMain->tabBar()->isEnabled();
+        inputOn = w.tabInput->isEnabled() && w.cmdOk->isEnabled();
+        closeOn = w.cmdCancel->isEnabled();
+    });
+    tab->cmdInport->click();
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(tabBarOn);
+    EXPECT_FALSE(inputOn);
+    EXPECT_TRUE(closeOn);
+
+    EXPECT_EQ(prompt.last().title, QStringLiteral("インポート結果"));
+    EXPECT_EQ(records().CustomerCount(), 2);
+    EXPECT_TRUE(w.tabMain->tabBar()->isEnabled());
+    EXPECT_TRUE(w.tabInput->isEnabled());
+    w.tabMain->setCurrentWidget(w.tabInput);
+    EXPECT_TRUE(w.cmdOk->isEnabled());
 }

@@ -120,6 +120,34 @@ TEST_F(ImportCore, CellsAreConvertedAsTheFieldsNeed)
     EXPECT_EQ(checked.batch[0].Motive, -1);
 }
 
+TEST_F(ImportCore, ANumberGivesOneCustomerWhetherRegisteredBeforeOrEarlierInTheFile)
+{
+    openStore();
+    CustomerRecord known;
+    known.CustomerId = 1;
+    known.Tel = QStringLiteral("0311111111");
+    known.NameKana = QStringLiteral("ｱｵｷ");
+    ASSERT_TRUE(data.records.AddCustomer(known));
+
+    // Written differently, the same number once converted; a refused line does not claim its
+    // number, so a later good line with it still goes in.
+    const CsvTable lines{{QStringLiteral("03-2222-3333"), QStringLiteral("ｲﾄｳ")},
+                         {QStringLiteral("０３２２２２３３３３"), QStringLiteral("ｲﾄｳ2")},
+                         {QStringLiteral("0311111111"), QStringLiteral("ｳｴﾀﾞ")},
+                         {QStringLiteral("0344445555"), QString()},
+                         {QStringLiteral("0344445555"), QStringLiteral("ｴﾝﾄﾞｳ")},
+                         {QStringLiteral("03 2222 3333"), QStringLiteral("ｲﾄｳ3")}};
+    const auto checked = CustomerImport::CheckLines(lines, {1, 2, 0, 0, 0, 0}, data.records, 0);
+    ASSERT_EQ(checked.batch.size(), 2u);
+    EXPECT_EQ(checked.batch[0].Tel, QStringLiteral("0322223333"));
+    EXPECT_EQ(checked.batch[0].NameKana, QStringLiteral("ｲﾄｳ"));
+    EXPECT_EQ(checked.batch[1].NameKana, QStringLiteral("ｴﾝﾄﾞｳ"));
+    EXPECT_EQ(checked.failures,
+              (QStringList{QStringLiteral("電話番号の重複：０３２２２２３３３３,ｲﾄｳ2"),
+                           QStringLiteral("電話番号の重複：0311111111,ｳｴﾀﾞ"), QStringLiteral("名前が空白：0344445555,"),
+                           QStringLiteral("電話番号の重複：03 2222 3333,ｲﾄｳ3")}));
+}
+
 TEST_F(ImportCore, ABatchIsStoredWholeOrNotAtAll)
 {
     CustomerRecord first;

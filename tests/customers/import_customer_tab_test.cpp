@@ -178,7 +178,7 @@ TEST_F(CustomerImportWindow, ImportsARealWorldFileAsStoredRecordsWithTheirLog)
                           QStringLiteral("3:名前が空白：,,"), QStringLiteral("4:名前が空白：0311112222,,1000001")}));
 }
 
-TEST_F(CustomerImportWindow, SameFileTwiceIsAcceptedTwiceAndARegisteredNumberIsRefused)
+TEST_F(CustomerImportWindow, ARepeatedNumberInTheFileAndARegisteredNumberAreRefused)
 {
     folder.write(QStringLiteral("two.csv"),
                  Cp932Lines({QStringLiteral("0312345678,ﾔﾏﾀﾞ"), QStringLiteral("0312345678,ﾔﾏﾀﾞ2")}));
@@ -187,18 +187,19 @@ TEST_F(CustomerImportWindow, SameFileTwiceIsAcceptedTwiceAndARegisteredNumberIsR
     map(CustomerImport::TelTarget, 1);
     map(CustomerImport::NameTarget, 2);
     click(tab->cmdInport);
-    EXPECT_EQ(prompt.last().text.left(22), QStringLiteral("2 件中 2 件のインポートに成功しました。"));
-    EXPECT_FALSE(QFile::exists(errorLogPath())); // nothing refused, no log
+    // The second line would be a second customer with the first one's number.
+    EXPECT_EQ(prompt.last().text.left(22), QStringLiteral("2 件中 1 件のインポートに成功しました。"));
+    EXPECT_EQ(FileBytes(errorLogPath()), Cp932Lines({QStringLiteral("1:電話番号の重複：0312345678,ﾔﾏﾀﾞ2")}));
+    ASSERT_EQ(data.records.CustomerCount(), 1);
+    EXPECT_EQ(data.records.CustomerIndex[1].NameKana, QStringLiteral("ﾔﾏﾀﾞ"));
 
-    // The same file again: both numbers are now registered.
+    // The same file again: the number is now registered.
     click(tab->cmdInport);
     EXPECT_EQ(prompt.last().text.left(22), QStringLiteral("2 件中 0 件のインポートに成功しました。"));
     EXPECT_EQ(FileBytes(errorLogPath()), Cp932Lines({QStringLiteral("1:電話番号の重複：0312345678,ﾔﾏﾀﾞ"),
                                                      QStringLiteral("2:電話番号の重複：0312345678,ﾔﾏﾀﾞ2")}));
-    ASSERT_EQ(data.records.CustomerCount(), 2);
-    EXPECT_EQ(data.records.CustomerIndex[1].CustomerId, 1);
-    EXPECT_EQ(data.records.CustomerIndex[2].CustomerId, 2);
-    EXPECT_EQ(customerFile().size(), 2 * kCustomerRecordLength);
+    ASSERT_EQ(data.records.CustomerCount(), 1);
+    EXPECT_EQ(customerFile().size(), kCustomerRecordLength);
 }
 
 TEST_F(CustomerImportWindow, EveryLineRefusedLeavesTheFileAndNoStaleMapping)

@@ -7,7 +7,9 @@
 
 #include "app/commands.h"
 #include "app/frmMain.h"
+#include "customers/ui/frmCust.h"
 #include "customers/zipdb.h"
+#include "directmail/ui/frmDM.h"
 #include "board/ui/frmJokyo.h"
 #include "mock/modal.h"
 #include "mock/testfolder.h"
@@ -17,6 +19,7 @@
 #include "orders/ui/frmOrder.h"
 #include "orders/ui/menuboardpanel.h"
 #include "platform/clock.h"
+#include "sales/ui/frmSalesView.h"
 #include "store/appdata.h"
 #include "store/oledate.h"
 #include "store/prefs.h"
@@ -25,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QGroupBox>
@@ -35,7 +39,9 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -226,6 +232,14 @@ class OrderWindow : public ::testing::Test
     {
         return AddTestCustomer(data->records, tel, name, points, lastUse, useCount, QStringLiteral("空野ビル"),
                                QStringLiteral("裏口"));
+    }
+
+    // The main window at the size of a small laptop screen.
+    static void showFrame(frmMain &frame)
+    {
+        frame.resize(1280, 800);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     }
 
     // A known caller whose order already holds 20 lines.
@@ -1414,4 +1428,175 @@ TEST_F(OrderWindow, CallerCardShowsTheOrderOnItsWayFirstAndRepeatsIt)
     // "前回と同じ" takes the latest order, the one on its way.
     click(w->fraCard->cmdRepeat);
     EXPECT_EQ(lineTexts(), (QStringList{QStringLiteral("カツ丼|2|¥800")}));
+}
+
+TEST_F(OrderWindow, LinesKeepTheirCallerThroughACallerIdResetUntilStoredOrDropped)
+{
+    const int sato = addCustomer("0311112222", QStringLiteral("ｻﾄｳ"));
+    const qint32 satoId = data->records.CustomerIndex[size_t(sato)].CustomerId;
+    open();
+
+    // Dropped deliberately: the lines go, and the next caller is a caller of their own.
+    callFrom("0311112222");
+    quickAddFromGroup(QStringLiteral("丼"), {QStringLiteral("カツ丼")});
+    w->TakeCallerNumber(QStringLiteral("番号非通知"));
+    EXPECT_EQ(edit("txtNameKana")->text(), QStringLiteral("ｳｴ"));
+    EXPECT_EQ(lineCount(), 1);
+    prompt.answerNext(PromptAnswer::No);
+    callFrom("0399990000");
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_TRUE(w->IsNewCustomer());
+    EXPECT_EQ(w->Customer().Record.CustomerId, 0);
+    EXPECT_EQ(data->records.SalesCount(), 0);
+
+    // Every word a caller-ID fetch can bring back, and nothing at all, resets the window for
+    // typing; the lines stay with the caller they were typed for and are stored for them.
+    callFrom("0311112222");
+    quickAddFromGroup(QStringLiteral("丼"), {QStringLiteral("カツ丼")});
+    for (const QString &word :
+         {QStringLiteral("番号非通知"), QStringLiteral("不明"), QStringLiteral("通信できません"), QString()}) {
+        w->TakeCallerNumber(word);
+        EXPECT_EQ(edit("txtTel")->text(), word);
+        EXPECT_EQ(edit("txtNameKana")->text(), QStringLiteral("ｳｴ"));
+        EXPECT_EQ(lineCount(), 1);
+    }
+    prompt.clear();
+    prompt.answerNext(PromptAnswer::Yes);
+    callFrom("0399990000");
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().title, kPendingTitle);
+    ASSERT_EQ(data->records.SalesCount(), 1);
+    const SalesRecord stored = *data->records.ReadSale(1);
+    EXPECT_EQ(stored.CustomerId, satoId);
+    EXPECT_EQ(stored.ItemName[1], QStringLiteral("カツ丼"));
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(OrderWindow, PointsChangedByAnotherWindowAreShownBeforeTheOrderIsStored)
+{
+    const double lastMonth = ToOleDate(QDateTime(QDate(2026, 4, 20), QTime(12, 0)));
+    const int pos = addCustomer("0311112222", QStringLiteral("ｻﾄｳ"), 250, lastMonth, 2);
+    open();
+    callFrom("0311112222");
+    quickAddFromGroup(QStringLiteral("丼"), {QStringLiteral("カツ丼")});
+    click(button("cmdPoi"));
+    ASSERT_EQ(label("lblPoi0")->text(), QStringLiteral("-200円"));
+
+    const auto pointsOnFile = [&](qint32 points) {
+        CustomerRecord c = *data->records.ReadCustomer(pos);
+        c.Points = points;
+        ASSERT_TRUE(data->records.UpdateCustomer(pos, c));
+    };
+    const QString kTitle = QStringLiteral("ポイント割引の変更");
+    const QString kAgain = QStringLiteral("\r\n\r\n金額を確認してから、もう一度注文を確定して下さい。");
+
+    // Points taken elsewhere (another order, the customer detail): nothing is stored, the box
+    // names both figures and the smaller one is on screen.
+    pointsOnFile(150);
+    prompt.clear();
+    EXPECT_FALSE(w->ConfirmOrder());
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().icon, PromptIcon::Warning);
+    EXPECT_EQ(prompt.last().title, kTitle);
+    EXPECT_EQ(prompt.last().text,
+              QStringLiteral(
+                  "お客様のポイントが他の画面で変更されたため、ポイント割引を -200円 から -100円 に変更しました。") +
+                  kAgain);
+    EXPECT_EQ(data->records.SalesCount(), 0);
+    EXPECT_TRUE(w->PointDiscountOn());
+    EXPECT_EQ(label("lblPoi0")->text(), QStringLiteral("-100円"));
+    EXPECT_EQ(label("lblPoi1")->text(), QStringLiteral("-100P"));
+
+    // All points gone: the discount is off, said once.
+    pointsOnFile(0);
+    prompt.clear();
+    EXPECT_FALSE(w->ConfirmOrder());
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(
+        prompt.last().text,
+        QStringLiteral("お客様のポイントが他の画面で変更されたため、ポイント割引（-100円）は使えなくなりました。") +
+            kAgain);
+    EXPECT_FALSE(w->PointDiscountOn());
+    EXPECT_EQ(label("lblPoi0")->text(), QString());
+    EXPECT_FALSE(button("cmdPoi")->isEnabled());
+    EXPECT_EQ(data->records.SalesCount(), 0);
+
+    // Confirmed again, the order is stored as it now stands on screen.
+    prompt.clear();
+    EXPECT_TRUE(w->ConfirmOrder());
+    EXPECT_EQ(prompt.count(), 0);
+    ASSERT_EQ(data->records.SalesCount(), 1);
+    EXPECT_EQ(data->records.ReadSale(1)->PointDiscount, 0);
+}
+
+TEST_F(OrderWindow, ADetailWindowOpenedHereOrFromTheSalesSearchTellsTheDirectMailList)
+{
+    addCustomer("0311112222", QStringLiteral("ｻﾄｳ"));
+    addCustomer("0322223333", QStringLiteral("ｽｽﾞｷ"));
+    addCustomer("0333334444", QStringLiteral("ﾀﾅｶ"));
+    // ｽｽﾞｷ's delivered order of today, for the sales search.
+    SalesRecord sale;
+    sale.OrderDate = QStringLiteral("20260510");
+    sale.OrderNo = 1;
+    sale.CustomerId = data->records.CustomerIndex[2].CustomerId;
+    sale.OrderTime = ToOleDate(QDateTime(kNow.date(), QTime(12, 0)));
+    sale.ItemName[1] = QStringLiteral("カツ丼");
+    sale.ItemQty[1] = 1;
+    sale.ItemPrice[1] = YenToCurrency(800);
+    sale.DesignatedTime = sale.DepartTime = sale.CollectTime = 1.0;
+    sale.DoneTime = ToOleDate(QDateTime(kNow.date(), QTime(12, 30)));
+    ASSERT_TRUE(data->records.AddSale(sale));
+
+    RegisterProgramWindows();
+    frmMain frame(*data);
+    showFrame(frame);
+    frame.RunCommand(Command::CustDM);
+    auto *dm = qobject_cast<frmDM *>(frame.mdiArea()->activeSubWindow()->widget());
+    ASSERT_NE(dm, nullptr);
+    dm->optPic[1]->setChecked(true);
+    dm->cmdPic_Click();
+    ASSERT_EQ(dm->ResultCount(), 3);
+
+    const auto declineInDetail = [] {
+        return std::make_unique<ModalHandler>([](QWidget *dialog) {
+            auto *cust = qobject_cast<frmCust *>(dialog);
+            ASSERT_NE(cust, nullptr);
+            QTest::mouseClick(cust->optDM[1], Qt::LeftButton);
+            QTest::mouseClick(cust->cmdOk[0], Qt::LeftButton);
+        });
+    };
+
+    // From the order window's "顧客詳細".
+    frame.RunCommand(Command::Uketsuke);
+    auto *order = qobject_cast<frmOrder *>(frame.mdiArea()->activeSubWindow()->widget());
+    ASSERT_NE(order, nullptr);
+    order->txtTel->setText(QStringLiteral("0311112222"));
+    order->cmdCheck_Click();
+    ASSERT_TRUE(order->cmdCust->isEnabled());
+    auto handler = declineInDetail();
+    order->cmdCust->click();
+    EXPECT_TRUE(handler->done());
+    dm->Re_view();
+    EXPECT_EQ(dm->ResultCount(), 2);
+
+    // From the sales search's customer button.
+    frame.RunCommand(Command::SalesView);
+    auto *sales = qobject_cast<frmSalesView *>(frame.mdiArea()->activeSubWindow()->widget());
+    ASSERT_NE(sales, nullptr);
+    sales->sstSeach->setCurrentIndex(2); // one day: today
+    sales->dtpDate[2]->setDate(kNow.date());
+    sales->cmdGo_Click();
+    ASSERT_EQ(sales->ListedPositions().size(), 1u);
+    sales->SelectRow(0);
+    handler = declineInDetail();
+    sales->cmdCust_Click();
+    EXPECT_TRUE(handler->done());
+    dm->Re_view();
+    EXPECT_EQ(dm->ResultCount(), 1);
+    // A new extraction from the window's older copy of the file still leaves both out.
+    dm->cmdPic_Click();
+    EXPECT_EQ(dm->ResultCount(), 1);
+    EXPECT_EQ(data->records.ReadCustomer(1)->DmFlag, 1);
+    EXPECT_EQ(data->records.ReadCustomer(2)->DmFlag, 1);
+    UnregisterProgramWindows();
 }

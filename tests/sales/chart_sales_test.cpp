@@ -255,7 +255,8 @@ TEST(ChartCopy, AbsurdValuesNeitherCrashNorWrapRound)
     EXPECT_EQ(copy.Sales[1].DoneKey, -1);
     SalesChartCriteria c{ChartRangePeriods(QDate(2004, 1, 1), QDate(2004, 1, 1)), ChartAllDay()};
     const ChartDrawing d = DrawSalesChart(copy, SalesChartKind::Item, c);
-    EXPECT_EQ(d.Table.Values[0][0], double(std::numeric_limits<qint64>::max()));
+    // The sum stops at the currency range, as every other total does.
+    EXPECT_EQ(d.Table.Values[0][0], double(kMaxYen));
     EXPECT_EQ(DrawSalesChart(copy, SalesChartKind::Day, c).Table.Values[0], std::vector<double>(31));
 }
 

@@ -1,7 +1,9 @@
 #include "salestest.h"
 
-#include "sales/money.h"
+#include "store/money.h"
 #include "sales/salesexport.h"
+#include "sales/saleschart.h"
+#include "sales/salescopy.h"
 #include "sales/salestotals.h"
 #include "store/helpers.h"
 
@@ -173,4 +175,38 @@ TEST_F(SalesTotalsTest, AdminTotals_PrintsWhatTheWindowComputes)
     EXPECT_EQ(lines[4], "合計\t3件\t10\t¥3,900\t¥0\t¥3,900\t¥1,300\t¥1,300");
     EXPECT_EQ(lines[8], "ラーメン\t3\t¥500\t¥1,600");
     EXPECT_TRUE(folder.read("t.csv").startsWith("\"\x83\x89\x81[\x83\x81\x83\x93\",\"3\",\"500\",\"1,600\"\r\n"));
+}
+
+TEST_F(SalesTotalsTest, ADeliveryInTheLastSecondBeforeMidnightCountsEverywhere)
+{
+    // Completed at 23:59:59.6 and at 23:59:59.9996: cut to 23:59:59, never rounded up to the
+    // midnight that reads as "not delivered".
+    addSale("20240510", 1, 2, {{"ラーメン", 2, 500}}, QTime(23, 59, 59, 600));
+    addSale("20240510", 2, 12, {{"餃子", 1, 300}}, QTime(12, 0), "鈴木",
+            [](SalesRecord &s) { s.DoneTime = at(QDate(2024, 5, 10), QTime(0, 0)) + 0.99999999537; });
+    for (int pos = 1; pos <= 2; ++pos)
+        EXPECT_EQ(DoneTimeKey(data.records.SalesIndex[size_t(pos)].DoneTime), QStringLiteral("235959")) << pos;
+
+    SearchCriteria day;
+    day.Start = day.End = QStringLiteral("20240510");
+    const std::vector<SalesRow> rows = SearchSales(data.records, day);
+    ASSERT_EQ(rows.size(), 2u);
+    const SalesTotals t = ComputeSalesTotals(data.records, "5", RowPositions(rows));
+    EXPECT_EQ(t.DeliveryCount, 2);
+    EXPECT_EQ(t.DeliverySales, 1300);
+    const StaffCollection c = ComputeStaffCollection(data.records, "5", data.settings.StaffList, RowPositions(rows));
+    EXPECT_EQ(c.CountText(), "2件");
+
+    // The sales chart reads the same time of day from its copy of the file.
+    const SalesCopy copy = LoadSalesCopy(folder.file(QStringLiteral("Sales.snw")));
+    ASSERT_EQ(copy.Sales.size(), 2u);
+    EXPECT_EQ(copy.Sales[0].DoneKey, 235959);
+    EXPECT_EQ(copy.Sales[1].DoneKey, 235959);
+    const SalesChartCriteria all{ChartRangePeriods(QDate(2024, 5, 10), QDate(2024, 5, 10)), ChartAllDay()};
+    const ChartDrawing items = DrawSalesChart(copy, SalesChartKind::Item, all);
+    ASSERT_FALSE(items.Table.Values.empty());
+    double charted = 0;
+    for (const std::vector<double> &item : items.Table.Values)
+        charted += item.at(0);
+    EXPECT_EQ(charted, 1300.0);
 }

@@ -2,6 +2,7 @@
 // result (or refuse), never a wrapped-round number, a crash or a hang.
 #include "storetest.h"
 
+#include "sales/salessearch.h"
 #include "store/saleamounts.h"
 #include "store/settingfiles.h"
 
@@ -10,8 +11,9 @@
 namespace
 {
 
-constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+// Amounts stop at the range of the stored currency type, so any total can be written back.
+constexpr qint64 kMax = kMaxYen;
+constexpr qint64 kMin = -kMaxYen;
 
 } // namespace
 
@@ -38,6 +40,14 @@ TEST_F(StoreTest, DamagedSale_AmountsStopAtTheLimitsInsteadOfWrappingRound)
     EXPECT_EQ(down.Subtotal, kMin);
     EXPECT_EQ(down.Billed, kMin);
     EXPECT_LT(down.Total, 0);
+    // Every figure at the limit survives the currency field it would be stored in.
+    for (const qint64 yen : {up.Subtotal, up.Total, up.Billed, down.Subtotal, down.Billed})
+        EXPECT_EQ(CurrencyToYen(YenToCurrency(yen)), yen);
+    // The order line's amount, the sales search's detail total and the totals all stop at the
+    // same figure.
+    EXPECT_EQ(OrderLine({"X", kNoOption, kMax, 2}).Amount(), kMax);
+    EXPECT_EQ(BuildSaleDetail(*s.ReadSale(1)).LineTotal, up.Subtotal);
+    EXPECT_EQ(BuildSaleDetail(*s.ReadSale(2)).LineTotal, down.Subtotal);
 
     PointRules rules;
     rules.usable = true;
@@ -54,7 +64,7 @@ TEST_F(StoreTest, DamagedSale_AmountsStopAtTheLimitsInsteadOfWrappingRound)
     EXPECT_EQ(ComputeTax(1000, QStringLiteral("1e300")), kMax);
     EXPECT_EQ(ComputeTax(-1000, QStringLiteral("1e300")), kMin);
     EXPECT_EQ(RoundHalfEven(std::numeric_limits<double>::quiet_NaN()), 0);
-    EXPECT_EQ(RoundHalfEven(-1e300), kMin);
+    EXPECT_EQ(RoundHalfEven(-1e300), std::numeric_limits<qint64>::min());
     EXPECT_EQ(RoundHalfEven(2.5), 2);
 }
 

@@ -702,6 +702,47 @@ TEST_F(StoreTest, RecountCustomerUsageRecomputesDatesAndCountFromTheSales)
     expectErrorBox(U("ErrorNo: 11\r\r顧客データの更新エラー"));
 }
 
+TEST_F(StoreTest, ANewCustomerNeverGetsANumberThatOrdersOnFileStillName)
+{
+    // Customer 41 is gone, but its orders (one cancelled, one with no number) still name it; a
+    // deleted order names 60, which no customer holds any more.
+    writeCustomers({CustomerNo(3, "0311111111"), CustomerNo(-1, "0322222222"), CustomerNo(7, "0333333333")});
+    writeSales({SaleOf("20040115", 1, 41, 0), SaleOf("20040115", 2, 3, 1), SaleOf("20040115", 0, 41, 0),
+                SaleOf("20040116", 3, 60, -1)});
+    RecordStore &s = open();
+    EXPECT_EQ(s.MaxCustomerId(), 7);
+    EXPECT_EQ(s.NextCustomerId(), 61);
+
+    // An order added or changed for a larger number raises it at once.
+    SalesRecord sale = *s.ReadSale(1);
+    sale.OrderNo = 9;
+    sale.CustomerId = 70;
+    ASSERT_TRUE(s.AddSale(sale));
+    EXPECT_EQ(s.NextCustomerId(), 71);
+    sale.CustomerId = 80;
+    ASSERT_TRUE(s.UpdateSale(s.SalesCount(), sale));
+    EXPECT_EQ(s.NextCustomerId(), 81);
+    // Deleting that order leaves its number taken: the record stays on file with it.
+    ASSERT_TRUE(s.DeleteSale(s.SalesCount()));
+    EXPECT_EQ(s.NextCustomerId(), 81);
+
+    // The imports number their batch from the same place, and a customer above every order
+    // counts as well.
+    std::vector<CustomerRecord> batch(2, CustomerRecord::fromBytes(fx::Customer().bytes().constData()));
+    batch[1].Tel = U("0344444444");
+    ASSERT_TRUE(s.RecordAddAll(batch));
+    EXPECT_EQ(s.CustomerIndex[size_t(s.CustomerCount() - 1)].CustomerId, 81);
+    EXPECT_EQ(s.CustomerIndex[size_t(s.CustomerCount())].CustomerId, 82);
+    EXPECT_EQ(s.NextCustomerId(), 83);
+
+    // The same after a restart, read from the files alone.
+    RecordStore &again = open();
+    EXPECT_EQ(again.NextCustomerId(), 83);
+    ASSERT_TRUE(again.DeleteCustomer(again.CustomerCount()));
+    ASSERT_TRUE(again.DeleteCustomer(again.CustomerCount()));
+    EXPECT_EQ(open().NextCustomerId(), 81);
+}
+
 TEST_F(StoreTest, RecordAddAllGivesConsecutiveNumbersAfterTheLargest)
 {
     writeCustomers(threeCustomers());

@@ -57,6 +57,7 @@ void CustomerImportTab::setControlsEnabled(bool enabled)
 {
     m_steps->setControlsEnabled(enabled);
     cmdInport->setEnabled(enabled && m_steps->anyMapped());
+    emit importRunning(!enabled);
 }
 
 void CustomerImportTab::cmdInport_Click()

@@ -30,6 +30,9 @@ class CustomerImportTab : public QWidget
     QLabel *lblSin = nullptr;
 
   signals:
+    // An import starts (true) or has ended (false): the window around the tab is closed to
+    // everything but its close button meanwhile.
+    void importRunning(bool running);
     // Customers were added to the customer file (lists that show customers may refresh).
     void customersImported(int count);
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -51,6 +52,12 @@ frmCustNew::frmCustNew(AppData &data, QWidget *parent) : QDialog(parent), m_data
             closing();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &frmCustNew::reject);
+    // While an import runs nothing else of the window is usable: a customer typed in meanwhile
+    // would escape the import's check of numbers.
+    connect(tabImport, &CustomerImportTab::importRunning, this, [this](bool running) {
+        tabMain->tabBar()->setEnabled(!running);
+        tabInput->setEnabled(!running);
+    });
     openWindow();
 }
 

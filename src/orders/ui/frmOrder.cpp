@@ -275,7 +275,10 @@ void frmOrder::resetForManualEntry()
     // The clerk types the name straight over the two selected characters.
     txtNameKana->setText(QStringLiteral("ｳｴ"));
     m_newCustomer = true;
-    m_customer = OrderCustomer();
+    // Lines already typed stay with the customer they were typed for: the next check offers to
+    // store them for that customer or to drop them.
+    if (lsvMenu->topLevelItemCount() == 0)
+        m_customer = OrderCustomer();
     fraCard->Clear();
     Menu_enabled2(false);
     Menu_enabled(false);
@@ -353,6 +356,7 @@ void frmOrder::cmdCust_Click()
     if (m_customer.Record.CustomerId <= 0 || pos < 1)
         return;
     frmCust dialog(m_data, pos, this);
+    connect(&dialog, &frmCust::directMailDeclined, this, &frmOrder::directMailDeclined);
     dialog.exec();
     m_customer = OrderCustomer{dialog.Customer(), pos};
     showFields(FieldsOf(m_customer.Record));

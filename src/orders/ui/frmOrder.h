@@ -110,6 +110,8 @@ class frmOrder : public QWidget, public Refreshable, public OrderMenuArea
     void ctiRequested();
     void ctiSaveRequested();
     void historyRequested();
+    // The customer detail opened here was saved with "しない" for direct mail.
+    void directMailDeclined(const QString &customerId);
 
   protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -68,6 +68,14 @@ bool frmOrder::ConfirmOrder()
     const PointRules rules = PointRules::FromShop(m_data.settings.Shop);
     const std::vector<OrderLine> lines = OrderLineList::Lines(lsvMenu);
     const qint64 pointYen = m_poiOn ? PointDiscountYen(lines, m_customer.Record.Points, rules) : 0;
+    if (m_poiOn && ReportPointDiscountChange(m_poiYen, pointYen)) {
+        // The new figure is on screen before anything is stored; the clerk confirms again.
+        pointDiscountOff();
+        if (pointYen != 0)
+            pointDiscountOn(m_customer.Record.Points);
+        RegiKeisan();
+        return false;
+    }
     const qint64 subtotal = ComputeTotals(lines, m_data.settings.Shop.TaxRate).Subtotal;
     if (!discountsAcceptable(pointYen, subtotal))
         return false;

@@ -379,6 +379,7 @@ void OrderMenuArea::pointDiscountOff()
     lblPoi[1]->clear();
     cmdPoi->setText(kPoiCaption);
     m_poiOn = false;
+    m_poiYen = 0;
 }
 
 bool OrderMenuArea::pointDiscountOn(qint32 points)
@@ -392,6 +393,7 @@ bool OrderMenuArea::pointDiscountOn(qint32 points)
     if (yen != 0) {
         cmdPoi->setText(kPoiCancelCaption);
         m_poiOn = true;
+        m_poiYen = yen;
         return true;
     }
     ShowNoPointsWarning(points);

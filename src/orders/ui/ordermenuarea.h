@@ -162,6 +162,7 @@ class OrderMenuArea : public OrderWindowHost
     AppData &m_data;
     bool m_compact = false;
     bool m_poiOn = false;
+    qint64 m_poiYen = 0; // the point discount on screen while it is on
     int m_searchMode = 0;
     int m_groupPos = 1;
     int m_boardCellNo = 0;

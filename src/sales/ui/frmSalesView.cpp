@@ -463,6 +463,7 @@ void frmSalesView::cmdCust_Click()
         return;
     }
     frmCust dialog(m_data, customerPos, this);
+    connect(&dialog, &frmCust::directMailDeclined, this, &frmSalesView::directMailDeclined);
     dialog.exec();
 }
 

@@ -46,6 +46,11 @@ class frmSalesView : public QWidget, public Refreshable
     std::vector<int> ListedPositions() const;
     const SalesRowModel *Model() const { return m_model; }
 
+  signals:
+    // The customer detail opened here was saved with "しない" for direct mail.
+    void directMailDeclined(const QString &customerId);
+
+  public:
     QTabWidget *sstSeach;
     QComboBox *cboYear;
     std::array<QCheckBox *, 12> chkMonth;

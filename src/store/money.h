@@ -1,6 +1,7 @@
 #pragma once
-// Sums of yen that stay within the currency range: a total that would leave it stops at its
-// limit instead of wrapping round to a wrong figure.
+// Sums and products of whole yen that stay within the range of the stored currency type
+// (amount x 10000 in 64 bits): a total that would leave it stops at its limit instead of
+// wrapping round to a wrong or negative figure, and can always be written back to a record.
 #include <QtGlobal>
 
 #include <limits>
