@@ -10,6 +10,7 @@
 #include "mock/testprompt.h"
 #include "platform/datafolder.h"
 #include "store/appdata.h"
+#include "store/preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -57,13 +58,25 @@ TEST_F(FtpSecureTest, TlsServerIsUsedWhenItsCertificateIsTrusted)
         GTEST_SKIP() << "pyftpdlib with TLS or openssl is not available";
     const QByteArray customers = ReadBytes(dataDir + QStringLiteral("/Customer.snw"));
 
-    // A self-signed certificate nobody vouched for: no connection, and no word about the password.
+    // A self-signed certificate nobody vouched for: the certificate is named, not the account
+    // nor the line; and nothing reaches the server.
     clsFtpClient ftp;
     EXPECT_FALSE(RunFtpUpload(data->records, ftp, account(QString()), view));
     ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("接続失敗"));
     EXPECT_EQ(prompt.last().text,
-              QStringLiteral("弊社サーバーに接続できません。\r\n接続経路を確認して下さい。\r\n\r\n"));
+              QStringLiteral("サーバーの証明書を確認できませんでした。\r\n"
+                             "接続先が弊社サーバーであることを確かめられないため、接続を中止しました。\r\n\r\n"));
     EXPECT_TRUE(QDir(server.root()).entryList(QDir::Files).isEmpty());
+
+    // A certificate file that vouches for some other server does not make this one trusted.
+    TestFtpServer other;
+    if (other.startTls()) {
+        prompt.clear();
+        EXPECT_FALSE(RunFtpUpload(data->records, ftp, account(other.certificate()), view));
+        EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("サーバーの証明書を確認できませんでした。")));
+        EXPECT_EQ(ftp.LastFailure(), FtpFailure::CertificateBad);
+    }
 
     // Named as the server's own certificate it is trusted; the server accepts nothing but TLS.
     prompt.clear();
@@ -103,6 +116,46 @@ TEST_F(FtpSecureTest, TlsMissingFileAndServerStoppingMidUploadKeepTheEarlierArch
     ftp.Send = [this](const QString &, qint64) { server.stop(); };
     EXPECT_FALSE(ftp.PutFile(dataDir + QStringLiteral("/Customer.snw"), QStringLiteral("SoranowaFtp.snb")));
     EXPECT_EQ(ReadBytes(server.file(QStringLiteral("SoranowaFtp.snb"))), QByteArray("earlier archive"));
+}
+
+TEST_F(FtpSecureTest, AServerThatOnceUsedTlsGetsNothingInTheClearWhenItStopsOfferingIt)
+{
+    if (!server.startTls())
+        GTEST_SKIP() << "pyftpdlib with TLS or openssl is not available";
+    clsFtpClient ftp;
+    ASSERT_TRUE(RunFtpUpload(data->records, ftp, account(server.certificate()), view))
+        << prompt.last().text.toStdString();
+    EXPECT_EQ(Prefs::FtpTlsServers.get(), QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    QFile::remove(server.file(QStringLiteral("SoranowaFtp.snb")));
+
+    // The same host and port, now without TLS: the upload stops before the account is sent.
+    ASSERT_TRUE(server.restartWithoutTls());
+    prompt.clear();
+    EXPECT_FALSE(RunFtpUpload(data->records, ftp, account(server.certificate()), view));
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("接続失敗"));
+    EXPECT_EQ(prompt.last().text, kTlsRefusedText + QStringLiteral("\r\n\r\n"));
+    EXPECT_EQ(ftp.LastFailure(), FtpFailure::TlsRefused);
+    // The restore and a new client (the next run of the program) are refused alike.
+    clsFtpClient nextRun;
+    EXPECT_EQ(RunFtpRestore(data->records, nextRun, account(server.certificate()), view), RestoreOutcome::Stopped);
+    EXPECT_EQ(prompt.last().text, kTlsRefusedText + QStringLiteral("\r\n\r\n"));
+    EXPECT_TRUE(data->records.IsOpen());
+
+    const QString log = server.log();
+    EXPECT_TRUE(log.contains(QStringLiteral("AUTH"))) << log.toStdString(); // it did talk to this server
+    EXPECT_FALSE(log.contains(QStringLiteral("USER"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("PASS"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("STOR"))) << log.toStdString();
+    EXPECT_TRUE(QDir(server.root()).entryList(QDir::Files).isEmpty());
+
+    // Another port of the same host was never seen with TLS: plain FTP stays usable there.
+    TestFtpServer plain;
+    ASSERT_TRUE(plain.start());
+    prompt.clear();
+    FtpAccount elsewhere = account(QString());
+    elsewhere.port = plain.port();
+    EXPECT_TRUE(RunFtpUpload(data->records, ftp, elsewhere, view)) << prompt.last().text.toStdString();
 }
 
 // Files may grow only so far while it lives, as on a disk that is nearly full.

@@ -19,6 +19,11 @@ class TestFtpServer
     bool startTls();
     // The server's certificate (PEM), once startTls made it.
     QString certificate() const { return m_keys.filePath(QStringLiteral("cert.pem")); }
+    // Starts again on the same port as a plain FTP server that offers no TLS at all (what a
+    // server, or anything in between, looks like after a downgrade), logging every command it
+    // gets into log().
+    bool restartWithoutTls();
+    QString log() const;
     void stop();
     int port() const { return m_port; }
     QString file(const QString &name) const { return m_root.filePath(name); }
@@ -29,7 +34,9 @@ class TestFtpServer
 
     QTemporaryDir m_root;
     QTemporaryDir m_keys;
+    QTemporaryDir m_logs;
     bool m_tls = false;
+    bool m_logging = false;
     QProcess m_process;
     int m_port = 0;
 };
