@@ -1,6 +1,9 @@
 #include "backup/keychainstore.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 
 #include <qt6keychain/keychain.h>
 
@@ -27,6 +30,19 @@ PasswordStore::Result resultOf(QKeychain::Error error)
     }
 }
 
+// qtkeychain reports a session without the Secret Service as just another error: ask the bus.
+bool secretServiceReachable()
+{
+    const QString service = QStringLiteral("org.freedesktop.secrets");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    if (bus.interface()->isServiceRegistered(service))
+        return true;
+    const QDBusReply<QStringList> activatable = bus.interface()->call(QStringLiteral("ListActivatableNames"));
+    return activatable.isValid() && activatable.value().contains(service);
+}
+
 // Starts the job; `done` runs once it ends (the job then deletes itself).
 void run(QKeychain::Job *job, const std::shared_ptr<bool> &missing, const PasswordStore::Done &done)
 {
@@ -38,7 +54,9 @@ void run(QKeychain::Job *job, const std::shared_ptr<bool> &missing, const Passwo
     job->setAutoDelete(true);
     job->setInsecureFallback(false); // never a plain file
     QObject::connect(job, &QKeychain::Job::finished, job, [missing, done](QKeychain::Job *ended) {
-        const PasswordStore::Result result = resultOf(ended->error());
+        PasswordStore::Result result = resultOf(ended->error());
+        if (result == PasswordStore::Result::Failed && !secretServiceReachable())
+            result = PasswordStore::Result::Unavailable;
         if (result == PasswordStore::Result::Unavailable)
             *missing = true;
         const auto *reading = qobject_cast<QKeychain::ReadPasswordJob *>(ended);

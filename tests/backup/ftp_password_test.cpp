@@ -73,7 +73,8 @@ PasswordStore::Result readNow(PasswordStore &store, const QString &key, QString 
     QTest::qWaitFor([&] { return got->has_value(); }, 20000);
     if (!got->has_value())
         return PasswordStore::Result::Failed;
-    password = (*got)->second;
+    if ((*got)->first == PasswordStore::Result::Ok)
+        password = (*got)->second;
     return (*got)->first;
 }
 PasswordStore::Result removeNow(PasswordStore &store, const QString &key)
