@@ -16,10 +16,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace
 {
@@ -116,6 +121,78 @@ TEST_F(FtpSecureTest, TlsMissingFileAndServerStoppingMidUploadKeepTheEarlierArch
     ftp.Send = [this](const QString &, qint64) { server.stop(); };
     EXPECT_FALSE(ftp.PutFile(dataDir + QStringLiteral("/Customer.snw"), QStringLiteral("SoranowaFtp.snb")));
     EXPECT_EQ(ReadBytes(server.file(QStringLiteral("SoranowaFtp.snb"))), QByteArray("earlier archive"));
+}
+
+int openssl(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("openssl"), arguments);
+}
+
+// A certificate authority of the test's own, and the server's certificate signed by it.
+bool makeAuthority(const QString &folder, const TestFtpServer &server)
+{
+    const QString ca = folder + QStringLiteral("/ca.pem");
+    const QString caKey = folder + QStringLiteral("/ca.key");
+    const QString request = folder + QStringLiteral("/server.csr");
+    const QString extensions = folder + QStringLiteral("/san.cnf");
+    WriteBytes(extensions, QByteArray("subjectAltName=IP:127.0.0.1\n"));
+    return openssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                    QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                    QStringLiteral("-nodes"), QStringLiteral("-keyout"), caKey, QStringLiteral("-out"), ca,
+                    QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                    QStringLiteral("/CN=Soranowa Test Authority")}) == 0 &&
+           openssl({QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                    QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                    QStringLiteral("-nodes"), QStringLiteral("-keyout"), server.privateKey(), QStringLiteral("-out"),
+                    request, QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")}) == 0 &&
+           openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), request,
+                    QStringLiteral("-CA"), ca, QStringLiteral("-CAkey"), caKey, QStringLiteral("-CAcreateserial"),
+                    QStringLiteral("-out"), server.certificate(), QStringLiteral("-days"), QStringLiteral("2"),
+                    QStringLiteral("-extfile"), extensions}) == 0 &&
+           QFile::copy(ca, folder + QStringLiteral("/ca-certificates.crt")) &&
+           openssl({QStringLiteral("rehash"), folder}) == 0;
+}
+
+// With a certificate file named, the system's certificate authorities are not trusted as well.
+// The test runs again in a mount namespace of its own, where the system's certificate folder
+// holds only an authority made here, which signed the server's certificate.
+TEST_F(FtpSecureTest, TheNamedCertificateFileIsTheOnlyOneTrusted)
+{
+    const QByteArray authority = qgetenv("SORANOWA_TEST_SYSTEM_CA");
+    if (authority.isEmpty()) {
+        if (geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+            GTEST_SKIP() << "replacing the system's certificate folder for one process needs root and unshare";
+        QTemporaryDir folder;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SORANOWA_TEST_SYSTEM_CA"), folder.path());
+        child.setProcessEnvironment(env);
+        child.start(QStringLiteral("unshare"),
+                    {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                     QStringLiteral("sh"), QStringLiteral("-c"),
+                     QStringLiteral("mount --bind \"$SORANOWA_TEST_SYSTEM_CA\" /etc/ssl/certs || exit 77; exec \"$@\""),
+                     QStringLiteral("sh"), QCoreApplication::applicationFilePath(),
+                     QStringLiteral("--gtest_filter=FtpSecureTest.TheNamedCertificateFileIsTheOnlyOneTrusted")});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        if (child.exitCode() == 77)
+            GTEST_SKIP() << "this system does not let the test replace a folder for one process";
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+        return;
+    }
+    if (!makeAuthority(QString::fromLocal8Bit(authority), server) || !server.startTls())
+        GTEST_SKIP() << "openssl or pyftpdlib with TLS is not available";
+    clsFtpClient ftp;
+    // The system's authorities (here: only ours) vouch for the server when no file is named.
+    ASSERT_TRUE(RunFtpUpload(data->records, ftp, account(QString()), view)) << prompt.last().text.toStdString();
+    // A file naming another certificate: that one alone is trusted, and the server is not.
+    TestFtpServer other;
+    ASSERT_TRUE(other.startTls());
+    prompt.clear();
+    QFile::remove(server.file(QStringLiteral("SoranowaFtp.snb")));
+    EXPECT_FALSE(RunFtpUpload(data->records, ftp, account(other.certificate()), view));
+    EXPECT_EQ(ftp.LastFailure(), FtpFailure::CertificateBad);
+    EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("サーバーの証明書を確認できませんでした。")));
+    EXPECT_FALSE(QFile::exists(server.file(QStringLiteral("SoranowaFtp.snb"))));
 }
 
 TEST_F(FtpSecureTest, AServerThatOnceUsedTlsGetsNothingInTheClearWhenItStopsOfferingIt)

@@ -40,7 +40,7 @@ bool TestFtpServer::start()
 bool TestFtpServer::startTls()
 {
     m_tls = true;
-    const QString key = m_keys.filePath(QStringLiteral("key.pem"));
+    const QString key = privateKey();
     if (!QFileInfo::exists(certificate()) &&
         QProcess::execute(
             QStringLiteral("openssl"),

@@ -17,8 +17,10 @@ class TestFtpServer
     // A server that speaks only explicit TLS (control and data), with a certificate for
     // 127.0.0.1 made for this run; false also when openssl or the TLS support is missing.
     bool startTls();
-    // The server's certificate (PEM), once startTls made it.
+    // The server's certificate (PEM), once startTls made it. A certificate and key put here
+    // before startTls are used instead of a self-signed pair.
     QString certificate() const { return m_keys.filePath(QStringLiteral("cert.pem")); }
+    QString privateKey() const { return m_keys.filePath(QStringLiteral("key.pem")); }
     // Starts again on the same port as a plain FTP server that offers no TLS at all (what a
     // server, or anything in between, looks like after a downgrade), logging every command it
     // gets into log().
