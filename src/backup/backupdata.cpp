@@ -1,16 +1,18 @@
 #include "backup/backupdata.h"
 
+#include "backup/backupfolder.h"
 #include "backup/lzhreader.h"
 #include "backup/lzhverify.h"
 #include "backup/lzhwriter.h"
 #include "platform/datafolder.h"
 #include "store/pendingrestore.h"
+#include "store/recordstore.h"
+#include "store/settingfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -41,6 +43,35 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The name an archived file is restored under. Archives of the earlier Windows program may
+// spell "Customer.snw" as "CUSTOMER.SNW": Windows never told them apart, and restoring such a
+// file beside the program's own would leave the data as it was. The program's files come
+// first, then the data folder's other files; any other name stays as stored.
+QString restoredName(const QString &stored, const QString &dataFolder)
+{
+    using namespace SettingFiles;
+    static const QStringList programFiles = {RecordStore::kCustomerFile,
+                                             RecordStore::kSalesFile,
+                                             RecordStore::kPhoneBookFile,
+                                             kShop,
+                                             kMenu,
+                                             kMenuSub,
+                                             kStaff,
+                                             kMenuSitei,
+                                             kBuilding,
+                                             kCti,
+                                             kBackup,
+                                             kDm,
+                                             kMenuBoard};
+    for (const QString &name : programFiles)
+        if (sameName(name, stored))
+            return name;
+    for (const QFileInfo &f : dataFiles(dataFolder))
+        if (sameName(f.fileName(), stored))
+            return f.fileName();
+    return stored;
+}
+
 } // namespace
 
 bool IsRestorableName(const QString &name)
@@ -57,26 +88,10 @@ qint64 UnpackByteLimit(const QString &folder)
 {
     // A million orders make under 2 GB; the rest of the disk stays for the program's own writes.
     constexpr qint64 reserve = qint64(32) << 20;
-    const QStorageInfo disk(folder);
-    if (!disk.isValid() || !disk.isReady())
-        return 0;
-    return qBound(qint64(0), disk.bytesAvailable() - reserve, kUnpackCap);
-}
-
-bool DriveReady(const QString &folder, bool create)
-{
-    if (folder.isEmpty())
-        return false;
-    if (create)
-        QDir().mkpath(folder);
-    const QFileInfo info(folder);
-    return info.isDir() && info.isReadable() && (!create || info.isWritable());
-}
-
-QString DriveName(const QString &folder)
-{
-    QString name = QDir::cleanPath(folder);
-    return name.isEmpty() ? folder : name;
+    const std::optional<qint64> free = FolderFreeBytes(folder);
+    if (!free)
+        return kUnpackCap;
+    return qBound(qint64(0), *free - reserve, kUnpackCap);
 }
 
 bool PackData(const QString &archivePath, PackMode mode)
@@ -159,11 +174,23 @@ bool UnpackData(const QString &archivePath)
         [&](const LzhEntry &e) {
             if (!e.regularFile || !IsRestorableName(e.name))
                 return false;
+            // Two files that differ only in case cannot both be the one the program reads.
+            if (std::any_of(names.cbegin(), names.cend(), [&](const QString &n) { return sameName(n, e.name); }))
+                return false;
             names << e.name;
             return true;
         },
         UnpackByteLimit(staging.path()));
-    if (!entries || !MarkRestoreReady(staging.path(), names))
+    if (!entries)
+        return false;
+    QStringList targets;
+    for (const QString &name : names) {
+        const QString target = restoredName(name, dataFolder);
+        if (target != name && !replaceFile(QDir(staging.path()).filePath(name), QDir(staging.path()).filePath(target)))
+            return false;
+        targets << target;
+    }
+    if (!MarkRestoreReady(staging.path(), targets))
         return false;
     return FinishRestore(staging.path(), dataFolder);
 }

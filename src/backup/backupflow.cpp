@@ -2,6 +2,7 @@
 
 #include "backup/autobackup.h"
 #include "backup/backupdata.h"
+#include "backup/backupfolder.h"
 #include "platform/datafolder.h"
 #include "platform/prompt.h"
 #include "store/helpers.h"

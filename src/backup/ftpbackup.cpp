@@ -3,6 +3,7 @@
 #include "backup/backupdata.h"
 #include "backup/ftpclient.h"
 #include "backup/ftppassword.h"
+#include "backup/ftptls.h"
 #include "platform/datafolder.h"
 #include "platform/prompt.h"
 #include "store/recordstore.h"
@@ -64,7 +65,10 @@ bool connectOrSay(clsFtpClient &ftp, const FtpAccount &account, const FtpView &v
 {
     ftp.Port = account.port;
     ftp.CertificateFile = account.certificateFile;
+    ftp.RequireTls = TlsRequiredFor(account.server, account.port);
     if (ftp.Connect(account.server, account.user, account.password)) {
+        if (ftp.IsSecure())
+            RememberTlsServer(account.server, account.port);
         // Only a password the server accepted is worth keeping.
         FtpPasswords().remember(account.server, account.port, account.user, account.password);
         return true;
@@ -72,10 +76,19 @@ bool connectOrSay(clsFtpClient &ftp, const FtpAccount &account, const FtpView &v
     setBusy(view, false);
     show(view, QString());
     const QString reply = ftp.Response();
-    const QString text = reply.isEmpty()
-                             ? QStringLiteral("弊社サーバーに接続できません。\r\n接続経路を確認して下さい。")
-                             : QStringLiteral("弊社サーバーのログインに失敗しました。\r\n"
-                                              "ユーザー名及びパスワードを確認して下さい。");
+    QString text;
+    switch (ftp.LastFailure()) {
+    case FtpFailure::TlsRefused:
+        text = kTlsRefusedText;
+        break;
+    case FtpFailure::CertificateBad:
+        text = kCertificateBadText;
+        break;
+    default:
+        text = reply.isEmpty() ? QStringLiteral("弊社サーバーに接続できません。\r\n接続経路を確認して下さい。")
+                               : QStringLiteral("弊社サーバーのログインに失敗しました。\r\n"
+                                                "ユーザー名及びパスワードを確認して下さい。");
+    }
     ShowWarning(QStringLiteral("接続失敗"), text + QStringLiteral("\r\n\r\n") + reply);
     return false;
 }

@@ -30,6 +30,16 @@ struct FtpView {
 inline const QString kServerArchive = QStringLiteral("SoranowaFtp.snb");
 inline const QString kFtpTempArchive = QStringLiteral("FtpTmp.lzh");
 
+// Said when a server that has used TLS no longer agrees to it, and when its certificate does
+// not check out; in both cases nothing was sent.
+inline const QString kTlsRefusedText =
+    QStringLiteral("弊社サーバーが暗号化通信（TLS）に応じませんでした。\r\n"
+                   "このサーバーとは以前から暗号化して通信しているため、パスワードとデータを守るために"
+                   "接続を中止しました。\r\n接続経路を確認して下さい。");
+inline const QString kCertificateBadText =
+    QStringLiteral("サーバーの証明書を確認できませんでした。\r\n"
+                   "接続先が弊社サーバーであることを確かめられないため、接続を中止しました。");
+
 // Where a download lands: the "backup" folder beside the data folder.
 QString FtpDownloadPath();
 

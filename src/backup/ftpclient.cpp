@@ -84,10 +84,15 @@ void clsFtpClient::prepare(Transfer &transfer)
     // agreeing to protect it, and routers cannot open ports for a PORT command they cannot read.
     if (!m_secure)
         curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // Once this login went over TLS, so must everything after it.
+    const bool require = RequireTls || m_secure;
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(require ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     m_certificateFile = QFile::encodeName(CertificateFile);
-    if (!m_certificateFile.isEmpty())
+    if (!m_certificateFile.isEmpty()) {
+        // That file alone: not also the system's certificate folder, which libcurl adds by default.
         curl_easy_setopt(curl, CURLOPT_CAINFO, m_certificateFile.constData());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, TransferType == 1 ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, 30000L);
@@ -107,10 +112,31 @@ bool clsFtpClient::perform()
 {
     const CURLcode code = curl_easy_perform(handle(m_curl));
     m_transfer = nullptr;
-    // A certificate we cannot trust is a failed connection, not a refused login: the server's
-    // last words were its agreement to start TLS, which says nothing about the account.
-    m_tlsRefused = code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CONNECT_ERROR ||
-                   code == CURLE_SSL_CACERT_BADFILE || code == CURLE_SSL_CERTPROBLEM;
+    switch (code) {
+    case CURLE_OK:
+        m_failure = FtpFailure::None;
+        break;
+    case CURLE_USE_SSL_FAILED:
+        m_failure = FtpFailure::TlsRefused;
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        m_failure = FtpFailure::CertificateBad;
+        break;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+        m_failure = FtpFailure::NoConnection;
+        break;
+    default:
+        m_failure = m_response.isEmpty() ? FtpFailure::NoConnection : FtpFailure::Refused;
+    }
     return code == CURLE_OK;
 }
 
@@ -168,7 +194,9 @@ bool clsFtpClient::Connect(const QString &server, const QString &user, const QSt
     curl_easy_setopt(curl, CURLOPT_URL, address.constData());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L); // log in and stop: no listing
     m_connected = perform();
-    if (!m_connected && m_tlsRefused)
+    // A failure in the TLS handshake is not a refused login: the server's last words were its
+    // agreement to start TLS (or its refusal of it), which say nothing about the account.
+    if (!m_connected && m_failure != FtpFailure::Refused)
         m_response.clear();
     return m_connected;
 }

@@ -1,10 +1,20 @@
 #pragma once
 // An FTP connection to the backup server: login check, binary put and get in active mode, the
 // size of a server file and the server's last reply. Explicit TLS is used whenever the server
-// offers it. Progress is reported through `Send` and `Receive` while a transfer runs.
+// offers it, and required when `RequireTls` is set. Progress is reported through `Send` and
+// `Receive` while a transfer runs.
 #include <QString>
 
 #include <functional>
+
+// Why the last call failed.
+enum class FtpFailure {
+    None,
+    NoConnection,   // no server answered, or the connection broke
+    Refused,        // the server answered and refused (a wrong password, a full disk)
+    TlsRefused,     // TLS was required and the server did not agree to it: nothing was sent
+    CertificateBad, // the server's certificate did not check out: nothing was sent
+};
 
 class clsFtpClient
 {
@@ -33,6 +43,7 @@ class clsFtpClient
     QString Response() const { return m_response; }
     // True when the login went over TLS (and so do the transfers).
     bool IsSecure() const { return m_connected && m_secure; }
+    FtpFailure LastFailure() const { return m_failure; }
 
     int TransferType = 2; // 2 = binary; 1 = ASCII
     bool Exists = true;
@@ -42,6 +53,10 @@ class clsFtpClient
     // system's certificate authorities, or, when this names a PEM file, against that file alone
     // (a shop's own server with a self-signed certificate). The server name must match either way.
     QString CertificateFile;
+    // Refuse to log in or transfer unless the server agrees to TLS on the control connection and
+    // on every data connection: a server that once spoke TLS and no longer offers it may be
+    // someone in between, and must never see the password or the data in the clear.
+    bool RequireTls = false;
 
     // Progress events: the last reply text and the bytes moved since the previous event.
     std::function<void(const QString &response, qint64 bytes)> Send;
@@ -52,7 +67,7 @@ class clsFtpClient
     QString url(const QString &serverFile) const;
     void prepare(Transfer &transfer);
     bool perform();
-    bool m_tlsRefused = false;
+    FtpFailure m_failure = FtpFailure::None;
     bool m_secure = false; // the server agreed to TLS at the login
     QByteArray m_certificateFile;
     static size_t onHeader(char *data, size_t size, size_t count, void *self);

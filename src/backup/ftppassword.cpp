@@ -18,26 +18,47 @@ std::unique_ptr<FtpPasswordKeeper> &keeper()
     return one;
 }
 
+// Why the password is kept for this run only; empty when it was stored.
+QString notStoredText(PasswordStore::Result result)
+{
+    switch (result) {
+    case PasswordStore::Result::Unavailable:
+        return kNoKeychainText;
+    case PasswordStore::Result::Locked:
+        return kLockedKeychainText;
+    case PasswordStore::Result::Failed:
+        return kKeychainFailedText;
+    default:
+        return QString();
+    }
+}
+
 } // namespace
 
-FtpPasswordKeeper::FtpPasswordKeeper(std::unique_ptr<PasswordStore> store) : m_store(std::move(store))
+FtpPasswordKeeper::FtpPasswordKeeper(std::unique_ptr<PasswordStore> store)
+    : m_store(std::move(store)), m_self(std::make_shared<FtpPasswordKeeper *>(this))
 {
 }
 
 FtpPasswordKeeper::~FtpPasswordKeeper() = default;
 
-QString FtpPasswordKeeper::recall(const QString &server, int port, const QString &user)
+void FtpPasswordKeeper::recall(const QString &server, int port, const QString &user,
+                               std::function<void(const QString &)> found)
 {
     const QString key = keyOf(server, port, user);
     const auto known = m_session.constFind(key);
-    if (known != m_session.constEnd())
-        return *known;
-    QString password;
-    if (m_store->read(key, password) == PasswordStore::Result::Ok) {
-        m_session.insert(key, password);
-        return password;
+    if (known != m_session.constEnd()) {
+        found(*known);
+        return;
     }
-    return QString();
+    const std::weak_ptr<FtpPasswordKeeper *> self = m_self;
+    m_store->read(key, [self, key, found](PasswordStore::Result result, const QString &password) {
+        const auto alive = self.lock();
+        if (!alive || result != PasswordStore::Result::Ok)
+            return;
+        (*alive)->m_session.insert(key, password);
+        found(password);
+    });
 }
 
 void FtpPasswordKeeper::remember(const QString &server, int port, const QString &user, const QString &password)
@@ -47,11 +68,19 @@ void FtpPasswordKeeper::remember(const QString &server, int port, const QString 
     if (known != m_session.constEnd() && *known == password)
         return; // already where it belongs
     m_session.insert(key, password);
-    const PasswordStore::Result stored = password.isEmpty() ? m_store->remove(key) : m_store->write(key, password);
-    if (stored == PasswordStore::Result::Unavailable && !m_told) {
-        m_told = true;
-        ShowInformation(kNoKeychainTitle, kNoKeychainText);
-    }
+    const std::weak_ptr<FtpPasswordKeeper *> self = m_self;
+    const auto stored = [self](PasswordStore::Result result, const QString &) {
+        const auto alive = self.lock();
+        const QString why = notStoredText(result);
+        if (!alive || why.isEmpty() || (*alive)->m_told)
+            return;
+        (*alive)->m_told = true;
+        ShowInformation(kNoKeychainTitle, why);
+    };
+    if (password.isEmpty())
+        m_store->remove(key, stored);
+    else
+        m_store->write(key, password, stored);
 }
 
 FtpPasswordKeeper &FtpPasswords()

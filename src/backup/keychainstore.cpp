@@ -1,8 +1,9 @@
 #include "backup/keychainstore.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 
 #include <qt6keychain/keychain.h>
 
@@ -11,34 +12,6 @@ namespace
 
 const QString kService = QStringLiteral("Soranowa");
 
-// Runs a job to its end or to the time limit. A job that outlives the limit deletes itself when
-// it finally finishes; nobody waits for it any more.
-bool runJob(QKeychain::Job *job, int timeoutMs)
-{
-    if (!QCoreApplication::instance()) {
-        delete job;
-        return false;
-    }
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false); // never a plain file
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    job->start();
-    if (!finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!finished) {
-        QObject::disconnect(job, nullptr, &loop, nullptr);
-        job->setAutoDelete(true);
-        return false;
-    }
-    return true;
-}
-
 PasswordStore::Result resultOf(QKeychain::Error error)
 {
     switch (error) {
@@ -46,64 +19,76 @@ PasswordStore::Result resultOf(QKeychain::Error error)
         return PasswordStore::Result::Ok;
     case QKeychain::EntryNotFound:
         return PasswordStore::Result::NotFound;
-    default:
+    case QKeychain::NoBackendAvailable:
+    case QKeychain::NotImplemented:
         return PasswordStore::Result::Unavailable;
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        return PasswordStore::Result::Locked;
+    default:
+        return PasswordStore::Result::Failed;
     }
+}
+
+// qtkeychain reports a session without the Secret Service as just another error: ask the bus.
+bool secretServiceReachable()
+{
+    const QString service = QStringLiteral("org.freedesktop.secrets");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    if (bus.interface()->isServiceRegistered(service))
+        return true;
+    const QDBusReply<QStringList> activatable = bus.interface()->call(QStringLiteral("ListActivatableNames"));
+    return activatable.isValid() && activatable.value().contains(service);
+}
+
+// Starts the job; `done` runs once it ends (the job then deletes itself).
+void run(QKeychain::Job *job, const std::shared_ptr<bool> &missing, const PasswordStore::Done &done)
+{
+    if (*missing || !QCoreApplication::instance()) {
+        delete job;
+        done(PasswordStore::Result::Unavailable, QString());
+        return;
+    }
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false); // never a plain file
+    QObject::connect(job, &QKeychain::Job::finished, job, [missing, done](QKeychain::Job *ended) {
+        PasswordStore::Result result = resultOf(ended->error());
+        if (result == PasswordStore::Result::Failed && !secretServiceReachable())
+            result = PasswordStore::Result::Unavailable;
+        if (result == PasswordStore::Result::Unavailable)
+            *missing = true;
+        const auto *reading = qobject_cast<QKeychain::ReadPasswordJob *>(ended);
+        done(result, result == PasswordStore::Result::Ok && reading ? reading->textData() : QString());
+    });
+    job->start();
 }
 
 } // namespace
 
-KeychainPasswordStore::KeychainPasswordStore(int timeoutMs) : m_timeoutMs(timeoutMs)
+KeychainPasswordStore::KeychainPasswordStore() : m_missing(std::make_shared<bool>(false))
 {
 }
 
-PasswordStore::Result KeychainPasswordStore::read(const QString &key, QString &password)
+void KeychainPasswordStore::read(const QString &key, Done done)
 {
-    if (m_unreachable)
-        return Result::Unavailable;
     auto *job = new QKeychain::ReadPasswordJob(kService);
     job->setKey(key);
-    if (!runJob(job, m_timeoutMs)) {
-        m_unreachable = true;
-        return Result::Unavailable;
-    }
-    const Result result = resultOf(job->error());
-    if (result == Result::Ok)
-        password = job->textData();
-    delete job;
-    m_unreachable = result == Result::Unavailable;
-    return result;
+    run(job, m_missing, done);
 }
 
-PasswordStore::Result KeychainPasswordStore::write(const QString &key, const QString &password)
+void KeychainPasswordStore::write(const QString &key, const QString &password, Done done)
 {
-    if (m_unreachable)
-        return Result::Unavailable;
     auto *job = new QKeychain::WritePasswordJob(kService);
     job->setKey(key);
     job->setTextData(password);
-    if (!runJob(job, m_timeoutMs)) {
-        m_unreachable = true;
-        return Result::Unavailable;
-    }
-    const Result result = resultOf(job->error());
-    delete job;
-    m_unreachable = result != Result::Ok;
-    return m_unreachable ? Result::Unavailable : Result::Ok;
+    run(job, m_missing, done);
 }
 
-PasswordStore::Result KeychainPasswordStore::remove(const QString &key)
+void KeychainPasswordStore::remove(const QString &key, Done done)
 {
-    if (m_unreachable)
-        return Result::Unavailable;
     auto *job = new QKeychain::DeletePasswordJob(kService);
     job->setKey(key);
-    if (!runJob(job, m_timeoutMs)) {
-        m_unreachable = true;
-        return Result::Unavailable;
-    }
-    const Result result = resultOf(job->error());
-    delete job;
-    m_unreachable = result == Result::Unavailable;
-    return result;
+    run(job, m_missing, done);
 }

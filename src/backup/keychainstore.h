@@ -1,21 +1,22 @@
 #pragma once
 // Secrets in the desktop's keychain (the Secret Service on a Linux desktop) through qtkeychain.
-// Every call waits for the keychain's answer, but never longer than `timeoutMs`: long enough to
-// type the password of a locked keyring into the desktop's own prompt, short enough that a
-// keychain that never answers does not freeze the counter for good. Once the keychain proved
-// unreachable it is not asked again during this run.
+// Nothing waits for the keychain: each call starts a job and answers when the job ends, however
+// long the keychain's own window (unlocking a keyring, or making the first one) stays up. Once
+// the keychain proved missing it is not asked again during this run.
 #include "backup/passwordstore.h"
+
+#include <memory>
 
 class KeychainPasswordStore final : public PasswordStore
 {
   public:
-    explicit KeychainPasswordStore(int timeoutMs = 20000);
+    KeychainPasswordStore();
 
-    Result read(const QString &key, QString &password) override;
-    Result write(const QString &key, const QString &password) override;
-    Result remove(const QString &key) override;
+    void read(const QString &key, Done done) override;
+    void write(const QString &key, const QString &password, Done done) override;
+    void remove(const QString &key, Done done) override;
 
   private:
-    int m_timeoutMs;
-    bool m_unreachable = false;
+    // Shared with the jobs still running, which may end after the store is gone.
+    std::shared_ptr<bool> m_missing;
 };

@@ -1,9 +1,13 @@
 #pragma once
 // Where secrets live between runs of the program: the desktop's keychain in the program, a
-// table in memory in tests. A store that cannot be reached says so, so that the caller can keep
-// the secret for this run only instead of writing it anywhere in the clear.
+// table in memory in tests. The keychain may take its time (it can show its own window, to
+// unlock a keyring or to make the first one), so every call answers through a callback and the
+// counter's windows keep working meanwhile. A store that cannot be reached says so, so that the
+// caller can keep the secret for this run only instead of writing it anywhere in the clear.
 #include <QHash>
 #include <QString>
+
+#include <functional>
 
 class PasswordStore
 {
@@ -11,33 +15,37 @@ class PasswordStore
     enum class Result {
         Ok,
         NotFound,    // the store works but holds nothing under that key
-        Unavailable, // no keychain is running, it refused, or it did not answer in time
+        Unavailable, // there is no keychain (no keyring service is running)
+        Locked,      // there is one, but its keyring was not unlocked (or made): the user declined
+        Failed,      // the keychain answered with some other error
     };
+    // `password` is set only for a read that found one.
+    using Done = std::function<void(Result result, const QString &password)>;
 
     virtual ~PasswordStore() = default;
-    virtual Result read(const QString &key, QString &password) = 0;
-    virtual Result write(const QString &key, const QString &password) = 0;
-    virtual Result remove(const QString &key) = 0;
+    virtual void read(const QString &key, Done done) = 0;
+    virtual void write(const QString &key, const QString &password, Done done) = 0;
+    virtual void remove(const QString &key, Done done) = 0;
 };
 
-// Keeps secrets for as long as the object lives.
+// Keeps secrets for as long as the object lives; answers at once.
 class MemoryPasswordStore final : public PasswordStore
 {
   public:
-    Result read(const QString &key, QString &password) override
+    void read(const QString &key, Done done) override
     {
         const auto it = m_secrets.constFind(key);
-        if (it == m_secrets.constEnd())
-            return Result::NotFound;
-        password = *it;
-        return Result::Ok;
+        done(it == m_secrets.constEnd() ? Result::NotFound : Result::Ok, it == m_secrets.constEnd() ? QString() : *it);
     }
-    Result write(const QString &key, const QString &password) override
+    void write(const QString &key, const QString &password, Done done) override
     {
         m_secrets.insert(key, password);
-        return Result::Ok;
+        done(Result::Ok, QString());
     }
-    Result remove(const QString &key) override { return m_secrets.remove(key) > 0 ? Result::Ok : Result::NotFound; }
+    void remove(const QString &key, Done done) override
+    {
+        done(m_secrets.remove(key) > 0 ? Result::Ok : Result::NotFound, QString());
+    }
     const QHash<QString, QString> &secrets() const { return m_secrets; }
 
   private:

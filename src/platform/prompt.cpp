@@ -26,7 +26,7 @@ class ConsolePrompt final : public PromptService
         return PromptAnswer::Cancel;
     }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &, SaveOverwrite) override { return {}; }
     QString folderName(const QString &, const QString &) override { return {}; }
 };
 

@@ -7,6 +7,9 @@
 enum class PromptIcon { None, Information, Warning, Question, Critical };
 enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class PromptAnswer { Ok, Cancel, Yes, No, Retry };
+// Who asks before an existing file is chosen in a save dialog: the dialog itself, or the caller
+// with a question of its own (then the dialog must not ask too).
+enum class SaveOverwrite { DialogAsks, CallerAsks };
 
 struct PromptRequest {
     PromptIcon icon = PromptIcon::None;
@@ -22,7 +25,8 @@ class PromptService
     virtual PromptAnswer ask(const PromptRequest &request) = 0;
     // File and folder dialogs return the empty text when the user cancels.
     virtual QString openFileName(const QString &title, const QString &folder, const QString &filter) = 0;
-    virtual QString saveFileName(const QString &title, const QString &path, const QString &filter) = 0;
+    virtual QString saveFileName(const QString &title, const QString &path, const QString &filter,
+                                 SaveOverwrite overwrite = SaveOverwrite::DialogAsks) = 0;
     virtual QString folderName(const QString &title, const QString &folder) = 0;
 };
 

@@ -42,6 +42,7 @@ enum class PrefKey {
     FtpPort,        // FTP / PORT: its port
     FtpUser,        // FTP / USER: the account last used on it
     FtpCertificate, // FTP / CERTFILE: a PEM file that alone vouches for the server's certificate
+    FtpTlsServers,  // FTP / TLS: "host:port" of each server that has used TLS, blank-separated
     Count
 };
 
@@ -101,6 +102,7 @@ inline constexpr PrefEntry kPrefTable[] = {
     {PrefKey::FtpPort, "FTP", "PORT", "21", PrefType::Integer},
     {PrefKey::FtpUser, "FTP", "USER", "", PrefType::Text},
     {PrefKey::FtpCertificate, "FTP", "CERTFILE", "", PrefType::Text},
+    {PrefKey::FtpTlsServers, "FTP", "TLS", "", PrefType::Text},
 };
 
 // One row per key, in the order of the keys, so a key is its row number.

@@ -1,11 +1,15 @@
-// The backup and restore dialogs: their place, every message, and the files they leave.
+// The backup and restore dialogs: their place, every message, the files they leave, and memory sticks.
+#include "backup/backupflow.h"
+#include "backup/backupfolder.h"
 #include "backup/lzhreader.h"
 #include "backup/ui/frmBackup.h"
 #include "backup/ui/frmRestore.h"
 
+#include "mock/modal.h"
 #include "mock/testfolder.h"
 #include "mock/testprompt.h"
 #include "platform/datafolder.h"
+#include "platform/ui/messageboxprompt.h"
 #include "store/appdata.h"
 #include "store/textfile.h"
 
@@ -13,11 +17,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace
 {
@@ -52,6 +63,8 @@ TEST_F(BackupDialogTest, OpensWithTheDefaultsAndBrowsingOrResettingChangesThePla
     prompt.fileNext(media.filePath(QStringLiteral("monday")));
     dialog.cmdBrowse->click();
     EXPECT_EQ(prompt.fileDialogTitles, QStringList{QStringLiteral("バックアップファイルの保存")});
+    // The backup asks its own question before replacing an archive; the file dialog does not.
+    EXPECT_EQ(prompt.saveOverwrites, QList<SaveOverwrite>{SaveOverwrite::CallerAsks});
     EXPECT_EQ(dialog.lblFolder->text(), media.path());
     EXPECT_EQ(dialog.txtFileName->text(), QStringLiteral("monday.snb"));
     EXPECT_EQ(QDir::currentPath(), folder.path());
@@ -67,6 +80,44 @@ TEST_F(BackupDialogTest, OpensWithTheDefaultsAndBrowsingOrResettingChangesThePla
     dialog.cmdDefault->click();
     EXPECT_EQ(dialog.lblFolder->text(), ProgramFolder() + QStringLiteral("/Backup"));
     EXPECT_EQ(dialog.txtFileName->text(), QStringLiteral("Soranowa.snb"));
+}
+
+TEST_F(BackupDialogTest, ChoosingAnExistingArchiveInTheFileDialogAsksNothingThere)
+{
+    WriteBytes(archive(), QByteArray("an earlier archive"));
+    placeIn(media.path(), QStringLiteral("shop.snb"));
+    frmBackup dialog(data.records);
+    // The window program's own file dialog, as the staff see it.
+    MessageBoxPrompt real;
+    SetPromptService(&real);
+    bool confirms = true;
+    QString title;
+    ModalHandler choose([&](QWidget *w) {
+        auto *files = qobject_cast<QFileDialog *>(w);
+        if (!files)
+            return w->close();
+        title = files->windowTitle();
+        confirms = !files->testOption(QFileDialog::DontConfirmOverwrite);
+        if (confirms) // accepting would bring up a second question nobody answers
+            return files->close();
+        files->selectFile(archive());
+        static_cast<QDialog *>(files)->accept(); // as the save button does
+        return true;
+    });
+    dialog.cmdBrowse->click();
+    SetPromptService(&prompt);
+    EXPECT_TRUE(choose.done());
+    EXPECT_EQ(title, QStringLiteral("バックアップファイルの保存"));
+    EXPECT_FALSE(confirms);
+    EXPECT_EQ(dialog.lblFolder->text(), media.path());
+    EXPECT_EQ(dialog.txtFileName->text(), QStringLiteral("shop.snb"));
+
+    // The one question comes when the backup runs.
+    prompt.answerNext(PromptAnswer::Cancel);
+    dialog.cmdBackup->click();
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("上書きの許可"));
+    EXPECT_EQ(ReadBytes(archive()), QByteArray("an earlier archive"));
 }
 
 TEST_F(BackupDialogTest, BackupAsksForANameWaitsForTheDriveAndAsksBeforeOverwriting)
@@ -204,6 +255,112 @@ TEST_F(BackupDialogTest, RestoreRefusesAMissingOrDamagedArchiveAndKeepsWorking)
     EXPECT_FALSE(dialog.restored());
     EXPECT_TRUE(data.records.IsOpen());
     EXPECT_EQ(folder.read(QStringLiteral("Shop.snw")), QByteArray("shop\r\n"));
+}
+
+// A backup to a memory stick: made on the stick when it is there, refused with the device
+// question when it is not, and never written to the machine's own disk instead.
+QString notReadyText(const QString &folder)
+{
+    return folder + QStringLiteral(" にアクセスできません。\r\n\r\nデバイスの準備ができていません。");
+}
+
+// What was asked and answered for one backup attempt that must stop at the device question.
+void expectRefusedWithTheDeviceQuestion(TestPrompt &prompt, RecordStore &records, const BackupSettings &place)
+{
+    prompt.clear();
+    prompt.answerNext(PromptAnswer::Cancel);
+    EXPECT_FALSE(RunBackup(records, place));
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("デバイスアクセスエラー"));
+    EXPECT_EQ(prompt.last().text, notReadyText(place.BackupFolder));
+    EXPECT_EQ(prompt.last().buttons, PromptButtons::RetryCancel);
+    EXPECT_FALSE(QFileInfo::exists(place.BackupFolder + QStringLiteral("/") + place.BackupFileName));
+    EXPECT_TRUE(records.IsOpen());
+}
+
+// The temporary media folder stands for the folders where the desktop mounts memory sticks.
+struct BackupPlaceTest : BackupDialogTest {
+    void SetUp() override
+    {
+        BackupDialogTest::SetUp();
+        SetRemovableMediaRoots({media.path()});
+    }
+    void TearDown() override { SetRemovableMediaRoots({}); }
+};
+
+TEST_F(BackupPlaceTest, OnlyAMissingLastFolderIsCreated)
+{
+    QTemporaryDir disk;
+    const BackupSettings deep{disk.filePath(QStringLiteral("gone/Backup")), QStringLiteral("shop.snb")};
+    expectRefusedWithTheDeviceQuestion(prompt, data.records, deep);
+    EXPECT_FALSE(QFileInfo::exists(disk.filePath(QStringLiteral("gone"))));
+
+    const BackupSettings last{disk.filePath(QStringLiteral("Backup")), QStringLiteral("shop.snb")};
+    prompt.clear();
+    EXPECT_TRUE(RunBackup(data.records, last));
+    EXPECT_EQ(prompt.last().title, QStringLiteral("バックアップの完了"));
+    EXPECT_TRUE(QFileInfo(disk.filePath(QStringLiteral("Backup/shop.snb"))).isFile());
+
+    // Under the media folder with no device mounted anywhere: the machine's own disk.
+    const BackupSettings unmounted{media.filePath(QStringLiteral("Backup")), QStringLiteral("shop.snb")};
+    expectRefusedWithTheDeviceQuestion(prompt, data.records, unmounted);
+    EXPECT_TRUE(QDir(media.path()).isEmpty());
+}
+
+// A stand-in memory stick: a small tmpfs mounted under the media folder, unmounted to pull it out.
+struct RemovableMediaTest : BackupPlaceTest {
+    QString stick = media.filePath(QStringLiteral("STICK"));
+    bool mounted = false;
+
+    void SetUp() override
+    {
+        BackupPlaceTest::SetUp();
+        if (geteuid() != 0)
+            GTEST_SKIP() << "mounting a stand-in memory stick needs root";
+        ASSERT_TRUE(QDir().mkpath(stick));
+        if (::mount("tmpfs", QFile::encodeName(stick).constData(), "tmpfs", 0, "size=4m") != 0)
+            GTEST_SKIP() << "this system does not let the test mount a tmpfs: " << std::strerror(errno);
+        mounted = true;
+    }
+    void TearDown() override
+    {
+        unplug();
+        BackupPlaceTest::TearDown();
+    }
+    void unplug()
+    {
+        if (mounted)
+            ASSERT_EQ(::umount2(QFile::encodeName(stick).constData(), MNT_DETACH), 0) << std::strerror(errno);
+        mounted = false;
+    }
+};
+
+TEST_F(RemovableMediaTest, ABackupToAStickThatIsOutNeverLandsOnTheLocalDisk)
+{
+    const BackupSettings place{stick + QStringLiteral("/Backup"), QStringLiteral("shop.snb")};
+    const QString archive = place.BackupFolder + QStringLiteral("/shop.snb");
+
+    // Plugged in: its missing folder is made on the stick and the archive goes there.
+    ASSERT_TRUE(RunBackup(data.records, place)) << prompt.last().text.toStdString();
+    EXPECT_EQ(prompt.last().title, QStringLiteral("バックアップの完了"));
+    EXPECT_TRUE(QFileInfo(archive).isFile());
+
+    // Pulled out, its mount point left behind: asked, nothing made on the machine's disk.
+    unplug();
+    EXPECT_FALSE(QFileInfo::exists(archive)); // it was on the stick
+    expectRefusedWithTheDeviceQuestion(prompt, data.records, place);
+    EXPECT_TRUE(QDir(stick).isEmpty());
+
+    // A folder of that name made on the machine's disk while the stick was out is not the stick.
+    ASSERT_TRUE(QDir().mkpath(place.BackupFolder));
+    expectRefusedWithTheDeviceQuestion(prompt, data.records, place);
+    EXPECT_TRUE(QDir(place.BackupFolder).isEmpty());
+    ASSERT_TRUE(QDir(place.BackupFolder).removeRecursively());
+
+    // The mount point removed as well, as the desktop does: asked, nothing made.
+    ASSERT_TRUE(QDir(stick).removeRecursively());
+    expectRefusedWithTheDeviceQuestion(prompt, data.records, place);
+    EXPECT_FALSE(QFileInfo::exists(stick));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "mock/testfolder.h"
 #include "mock/testprompt.h"
+#include "mock/waitfor.h"
 #include "platform/datafolder.h"
 #include "store/appdata.h"
 #include "store/preferences.h"
@@ -22,16 +23,67 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <deque>
+#include <optional>
+
 namespace
 {
 
 class NoKeychain final : public PasswordStore
 {
   public:
-    Result read(const QString &, QString &) override { return Result::Unavailable; }
-    Result write(const QString &, const QString &) override { return Result::Unavailable; }
-    Result remove(const QString &) override { return Result::Unavailable; }
+    void read(const QString &, Done done) override { done(Result::Unavailable, QString()); }
+    void write(const QString &, const QString &, Done done) override { done(Result::Unavailable, QString()); }
+    void remove(const QString &, Done done) override { done(Result::Unavailable, QString()); }
 };
+
+// A keychain that answers only when the test says so, as one whose own window (unlock the
+// keyring, make the first keyring) is still up.
+class SlowKeychain final : public PasswordStore
+{
+  public:
+    struct Call {
+        QString kind;
+        QString key;
+        QString password;
+        Done done;
+    };
+    void read(const QString &key, Done done) override { calls.push_back({QStringLiteral("read"), key, {}, done}); }
+    void write(const QString &key, const QString &password, Done done) override
+    {
+        calls.push_back({QStringLiteral("write"), key, password, done});
+    }
+    void remove(const QString &key, Done done) override { calls.push_back({QStringLiteral("remove"), key, {}, done}); }
+    // Answers the oldest open call.
+    void answer(Result result, const QString &password = QString())
+    {
+        ASSERT_FALSE(calls.empty());
+        const Call call = calls.front();
+        calls.pop_front();
+        call.done(result, password);
+    }
+    std::deque<Call> calls;
+};
+
+// A store's answer, waited for as long as a keychain may take.
+PasswordStore::Result readNow(PasswordStore &store, const QString &key, QString &password)
+{
+    auto got = std::make_shared<std::optional<std::pair<PasswordStore::Result, QString>>>();
+    store.read(key, [got](PasswordStore::Result r, const QString &p) { *got = std::make_pair(r, p); });
+    QTest::qWaitFor([&] { return got->has_value(); }, 20000);
+    if (!got->has_value())
+        return PasswordStore::Result::Failed;
+    if ((*got)->first == PasswordStore::Result::Ok)
+        password = (*got)->second;
+    return (*got)->first;
+}
+PasswordStore::Result removeNow(PasswordStore &store, const QString &key)
+{
+    auto got = std::make_shared<std::optional<PasswordStore::Result>>();
+    store.remove(key, [got](PasswordStore::Result r, const QString &) { *got = r; });
+    QTest::qWaitFor([&] { return got->has_value(); }, 20000);
+    return got->value_or(PasswordStore::Result::Failed);
+}
 
 struct FtpAccountTest : ::testing::Test {
     TestDataFolder root;
@@ -102,7 +154,7 @@ TEST_F(FtpAccountTest, TypedServerAndAcceptedPasswordAreKeptForTheNextRun)
     // The next run finds everything filled in from the preferences and the keychain.
     auto nextRun = std::make_unique<MemoryPasswordStore>();
     for (auto it = kept->secrets().begin(); it != kept->secrets().end(); ++it)
-        nextRun->write(it.key(), it.value());
+        nextRun->write(it.key(), it.value(), [](PasswordStore::Result, const QString &) {});
     SetFtpPasswordStore(std::move(nextRun));
     QFile::remove(server.file(QStringLiteral("SoranowaFtp.snb")));
     prompt.clear();
@@ -146,6 +198,71 @@ TEST_F(FtpAccountTest, WithoutKeychainThePasswordServesThisRunAndTheStaffAreTold
     EXPECT_EQ(countTitled(QStringLiteral("接続失敗")), 1);
 }
 
+TEST_F(FtpAccountTest, ASlowKeychainHoldsNothingUpAndItsAnswerIsToldAsItIs)
+{
+    Prefs::FtpHost.set(QStringLiteral("127.0.0.1"));
+    Prefs::FtpPort.set(server.port());
+    Prefs::FtpUser.set(QString::fromLatin1(TestFtpServer::kUser));
+    auto store = std::make_unique<SlowKeychain>();
+    SlowKeychain *keychain = store.get();
+    SetFtpPasswordStore(std::move(store));
+    {
+        frmBackup dialog(data->records);
+        dialog.show();
+        ASSERT_EQ(keychain->calls.size(), 1u);
+        EXPECT_EQ(keychain->calls.front().kind, QStringLiteral("read"));
+        EXPECT_TRUE(dialog.isEnabled());
+
+        // The staff type the password and send while the keychain still has its window up.
+        upload(dialog, QString::fromLatin1(TestFtpServer::kPassword));
+        ASSERT_EQ(prompt.count(), 1);
+        EXPECT_EQ(prompt.last().title, QStringLiteral("送信完了"));
+        EXPECT_TRUE(QFile::exists(server.file(QStringLiteral("SoranowaFtp.snb"))));
+        EXPECT_TRUE(dialog.isEnabled());
+        ASSERT_EQ(keychain->calls.size(), 2u);
+        EXPECT_EQ(keychain->calls.back().kind, QStringLiteral("write"));
+        EXPECT_EQ(keychain->calls.back().password, QString::fromLatin1(TestFtpServer::kPassword));
+
+        // A late answer to the first question does not overwrite what was typed.
+        keychain->answer(PasswordStore::Result::Ok, QStringLiteral("older"));
+        EXPECT_EQ(dialog.fraServer->txtPassword->text(), QString::fromLatin1(TestFtpServer::kPassword));
+        // The keyring was never unlocked: said so, not that there is no keyring.
+        keychain->answer(PasswordStore::Result::Locked);
+        ASSERT_EQ(prompt.count(), 2);
+        EXPECT_EQ(prompt.last().title, kNoKeychainTitle);
+        EXPECT_EQ(prompt.last().text,
+                  QStringLiteral(
+                      "鍵束（キーリング）のロックが解除されなかったため、FTPのパスワードはこの起動中だけ記憶します。"));
+    }
+
+    // The next run: the keychain answers once its keyring is unlocked, and the box fills in then.
+    store = std::make_unique<SlowKeychain>();
+    keychain = store.get();
+    SetFtpPasswordStore(std::move(store));
+    {
+        frmBackup dialog(data->records);
+        dialog.show();
+        EXPECT_TRUE(dialog.fraServer->txtPassword->text().isEmpty());
+        keychain->answer(PasswordStore::Result::Ok, QString::fromLatin1(TestFtpServer::kPassword));
+        EXPECT_EQ(dialog.fraServer->txtPassword->text(), QString::fromLatin1(TestFtpServer::kPassword));
+    }
+    // An answer that comes after the dialog closed goes nowhere.
+    {
+        auto late = std::make_unique<SlowKeychain>();
+        keychain = late.get();
+        SetFtpPasswordStore(std::move(late));
+        auto dialog = std::make_unique<frmBackup>(data->records);
+        dialog.reset();
+        keychain->answer(PasswordStore::Result::Ok, QStringLiteral("late"));
+    }
+    // A keychain that fails otherwise is named as such.
+    prompt.clear();
+    FtpPasswords().remember(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("other"), QStringLiteral("pw"));
+    keychain->answer(PasswordStore::Result::Failed);
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().text, kKeychainFailedText);
+}
+
 TEST_F(FtpAccountTest, PortMustBeAPortNumber)
 {
     SetFtpPasswordStore(std::make_unique<MemoryPasswordStore>());
@@ -186,19 +303,44 @@ TEST_F(FtpAccountTest, WithTheDesktopKeychainTheAcceptedPasswordIsThereInTheNext
     KeychainPasswordStore nextRun;
     const QString key = QStringLiteral("ftp://%1@127.0.0.1:%2").arg(QString::fromLatin1(TestFtpServer::kUser), port);
     QString stored;
-    ASSERT_EQ(nextRun.read(key, stored), PasswordStore::Result::Ok);
+    ASSERT_EQ(readNow(nextRun, key, stored), PasswordStore::Result::Ok);
     EXPECT_EQ(stored, QString::fromLatin1(TestFtpServer::kPassword));
 
     SetFtpPasswordStore(std::make_unique<KeychainPasswordStore>());
     {
         frmBackup dialog(data->records);
         dialog.show();
-        EXPECT_EQ(dialog.fraServer->txtPassword->text(), QString::fromLatin1(TestFtpServer::kPassword));
+        WAIT_UNTIL_EQ(dialog.fraServer->txtPassword->text(), QString::fromLatin1(TestFtpServer::kPassword));
     }
     FtpPasswords().remember(QStringLiteral("127.0.0.1"), server.port(), QString::fromLatin1(TestFtpServer::kUser),
                             QString());
-    EXPECT_EQ(KeychainPasswordStore().read(key, stored), PasswordStore::Result::NotFound);
+    KeychainPasswordStore after;
+    WAIT_UNTIL(readNow(after, key, stored) == PasswordStore::Result::NotFound);
     EXPECT_EQ(countTitled(kNoKeychainTitle), 0);
+}
+
+// A keychain service with no keyring yet (scripts/with-keyring.sh with SORANOWA_KEYRING_EMPTY=1):
+// keeping the password makes the service ask for a new keyring in a window of its own. The upload
+// does not wait for that window, and the staff are not told there is no keyring when there is one.
+TEST_F(FtpAccountTest, WithAKeychainThatHasNoKeyringYetTheUploadDoesNotWait)
+{
+    if (qgetenv("SORANOWA_KEYRING_EMPTY") != "1")
+        GTEST_SKIP() << "runs beside a keychain with no keyring: SORANOWA_KEYRING_EMPTY=1 scripts/with-keyring.sh";
+    SetFtpPasswordStore(std::make_unique<KeychainPasswordStore>());
+    frmBackup dialog(data->records);
+    dialog.show();
+    QElapsedTimer clock;
+    clock.start();
+    upload(dialog, QString::fromLatin1(TestFtpServer::kPassword), QString::number(server.port()));
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(countTitled(QStringLiteral("送信完了")), 1);
+    EXPECT_TRUE(QFile::exists(server.file(QStringLiteral("SoranowaFtp.snb"))));
+    EXPECT_TRUE(dialog.isEnabled());
+    // Whatever the keychain answers in the end, it is not that there is none.
+    QTest::qWaitFor([&] { return countTitled(kNoKeychainTitle) > 0; }, 30000);
+    for (const PromptRequest &r : prompt.asked)
+        if (r.title == kNoKeychainTitle)
+            EXPECT_NE(r.text, kNoKeychainText);
 }
 
 // The machine running the tests has no keychain: the real store must say so, promptly.
@@ -206,14 +348,13 @@ TEST(KeychainStore, WithoutASecretServiceItAnswersUnavailableWithoutHanging)
 {
     const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/soranowa-test-bus");
-    KeychainPasswordStore store(3000);
+    KeychainPasswordStore store;
     QElapsedTimer clock;
     clock.start();
     QString password = QStringLiteral("untouched");
-    EXPECT_EQ(store.write(QStringLiteral("ftp://shop@127.0.0.1:21"), QStringLiteral("secret")),
-              PasswordStore::Result::Unavailable);
-    EXPECT_EQ(store.read(QStringLiteral("ftp://shop@127.0.0.1:21"), password), PasswordStore::Result::Unavailable);
+    EXPECT_EQ(readNow(store, QStringLiteral("ftp://shop@127.0.0.1:21"), password), PasswordStore::Result::Unavailable);
     EXPECT_EQ(password, QStringLiteral("untouched"));
+    EXPECT_EQ(removeNow(store, QStringLiteral("ftp://shop@127.0.0.1:21")), PasswordStore::Result::Unavailable);
     EXPECT_LT(clock.elapsed(), 5000);
     if (saved.isNull())
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");

@@ -10,15 +10,21 @@
 #include "mock/testprompt.h"
 #include "platform/datafolder.h"
 #include "store/appdata.h"
+#include "store/preferences.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace
 {
@@ -57,13 +63,25 @@ TEST_F(FtpSecureTest, TlsServerIsUsedWhenItsCertificateIsTrusted)
         GTEST_SKIP() << "pyftpdlib with TLS or openssl is not available";
     const QByteArray customers = ReadBytes(dataDir + QStringLiteral("/Customer.snw"));
 
-    // A self-signed certificate nobody vouched for: no connection, and no word about the password.
+    // A self-signed certificate nobody vouched for: the certificate is named, not the account
+    // nor the line; and nothing reaches the server.
     clsFtpClient ftp;
     EXPECT_FALSE(RunFtpUpload(data->records, ftp, account(QString()), view));
     ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("接続失敗"));
     EXPECT_EQ(prompt.last().text,
-              QStringLiteral("弊社サーバーに接続できません。\r\n接続経路を確認して下さい。\r\n\r\n"));
+              QStringLiteral("サーバーの証明書を確認できませんでした。\r\n"
+                             "接続先が弊社サーバーであることを確かめられないため、接続を中止しました。\r\n\r\n"));
     EXPECT_TRUE(QDir(server.root()).entryList(QDir::Files).isEmpty());
+
+    // A certificate file that vouches for some other server does not make this one trusted.
+    TestFtpServer other;
+    if (other.startTls()) {
+        prompt.clear();
+        EXPECT_FALSE(RunFtpUpload(data->records, ftp, account(other.certificate()), view));
+        EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("サーバーの証明書を確認できませんでした。")));
+        EXPECT_EQ(ftp.LastFailure(), FtpFailure::CertificateBad);
+    }
 
     // Named as the server's own certificate it is trusted; the server accepts nothing but TLS.
     prompt.clear();
@@ -103,6 +121,118 @@ TEST_F(FtpSecureTest, TlsMissingFileAndServerStoppingMidUploadKeepTheEarlierArch
     ftp.Send = [this](const QString &, qint64) { server.stop(); };
     EXPECT_FALSE(ftp.PutFile(dataDir + QStringLiteral("/Customer.snw"), QStringLiteral("SoranowaFtp.snb")));
     EXPECT_EQ(ReadBytes(server.file(QStringLiteral("SoranowaFtp.snb"))), QByteArray("earlier archive"));
+}
+
+int openssl(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("openssl"), arguments);
+}
+
+// A certificate authority of the test's own, and the server's certificate signed by it.
+bool makeAuthority(const QString &folder, const TestFtpServer &server)
+{
+    const QString ca = folder + QStringLiteral("/ca.pem");
+    const QString caKey = folder + QStringLiteral("/ca.key");
+    const QString request = folder + QStringLiteral("/server.csr");
+    const QString extensions = folder + QStringLiteral("/san.cnf");
+    WriteBytes(extensions, QByteArray("subjectAltName=IP:127.0.0.1\n"));
+    return openssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                    QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                    QStringLiteral("-nodes"), QStringLiteral("-keyout"), caKey, QStringLiteral("-out"), ca,
+                    QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                    QStringLiteral("/CN=Soranowa Test Authority")}) == 0 &&
+           openssl({QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                    QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                    QStringLiteral("-nodes"), QStringLiteral("-keyout"), server.privateKey(), QStringLiteral("-out"),
+                    request, QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")}) == 0 &&
+           openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), request,
+                    QStringLiteral("-CA"), ca, QStringLiteral("-CAkey"), caKey, QStringLiteral("-CAcreateserial"),
+                    QStringLiteral("-out"), server.certificate(), QStringLiteral("-days"), QStringLiteral("2"),
+                    QStringLiteral("-extfile"), extensions}) == 0 &&
+           QFile::copy(ca, folder + QStringLiteral("/ca-certificates.crt")) &&
+           openssl({QStringLiteral("rehash"), folder}) == 0;
+}
+
+// With a certificate file named, the system's certificate authorities are not trusted as well.
+// The test runs again in a mount namespace of its own, where the system's certificate folder
+// holds only an authority made here, which signed the server's certificate.
+TEST_F(FtpSecureTest, TheNamedCertificateFileIsTheOnlyOneTrusted)
+{
+    const QByteArray authority = qgetenv("SORANOWA_TEST_SYSTEM_CA");
+    if (authority.isEmpty()) {
+        if (geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+            GTEST_SKIP() << "replacing the system's certificate folder for one process needs root and unshare";
+        QTemporaryDir folder;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SORANOWA_TEST_SYSTEM_CA"), folder.path());
+        child.setProcessEnvironment(env);
+        child.start(QStringLiteral("unshare"),
+                    {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                     QStringLiteral("sh"), QStringLiteral("-c"),
+                     QStringLiteral("mount --bind \"$SORANOWA_TEST_SYSTEM_CA\" /etc/ssl/certs || exit 77; exec \"$@\""),
+                     QStringLiteral("sh"), QCoreApplication::applicationFilePath(),
+                     QStringLiteral("--gtest_filter=FtpSecureTest.TheNamedCertificateFileIsTheOnlyOneTrusted")});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        if (child.exitCode() == 77)
+            GTEST_SKIP() << "this system does not let the test replace a folder for one process";
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+        return;
+    }
+    if (!makeAuthority(QString::fromLocal8Bit(authority), server) || !server.startTls())
+        GTEST_SKIP() << "openssl or pyftpdlib with TLS is not available";
+    clsFtpClient ftp;
+    // The system's authorities (here: only ours) vouch for the server when no file is named.
+    ASSERT_TRUE(RunFtpUpload(data->records, ftp, account(QString()), view)) << prompt.last().text.toStdString();
+    // A file naming another certificate: that one alone is trusted, and the server is not.
+    TestFtpServer other;
+    ASSERT_TRUE(other.startTls());
+    prompt.clear();
+    QFile::remove(server.file(QStringLiteral("SoranowaFtp.snb")));
+    EXPECT_FALSE(RunFtpUpload(data->records, ftp, account(other.certificate()), view));
+    EXPECT_EQ(ftp.LastFailure(), FtpFailure::CertificateBad);
+    EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("サーバーの証明書を確認できませんでした。")));
+    EXPECT_FALSE(QFile::exists(server.file(QStringLiteral("SoranowaFtp.snb"))));
+}
+
+TEST_F(FtpSecureTest, AServerThatOnceUsedTlsGetsNothingInTheClearWhenItStopsOfferingIt)
+{
+    if (!server.startTls())
+        GTEST_SKIP() << "pyftpdlib with TLS or openssl is not available";
+    clsFtpClient ftp;
+    ASSERT_TRUE(RunFtpUpload(data->records, ftp, account(server.certificate()), view))
+        << prompt.last().text.toStdString();
+    EXPECT_EQ(Prefs::FtpTlsServers.get(), QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    QFile::remove(server.file(QStringLiteral("SoranowaFtp.snb")));
+
+    // The same host and port, now without TLS: the upload stops before the account is sent.
+    ASSERT_TRUE(server.restartWithoutTls());
+    prompt.clear();
+    EXPECT_FALSE(RunFtpUpload(data->records, ftp, account(server.certificate()), view));
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("接続失敗"));
+    EXPECT_EQ(prompt.last().text, kTlsRefusedText + QStringLiteral("\r\n\r\n"));
+    EXPECT_EQ(ftp.LastFailure(), FtpFailure::TlsRefused);
+    // The restore and a new client (the next run of the program) are refused alike.
+    clsFtpClient nextRun;
+    EXPECT_EQ(RunFtpRestore(data->records, nextRun, account(server.certificate()), view), RestoreOutcome::Stopped);
+    EXPECT_EQ(prompt.last().text, kTlsRefusedText + QStringLiteral("\r\n\r\n"));
+    EXPECT_TRUE(data->records.IsOpen());
+
+    const QString log = server.log();
+    EXPECT_TRUE(log.contains(QStringLiteral("AUTH"))) << log.toStdString(); // it did talk to this server
+    EXPECT_FALSE(log.contains(QStringLiteral("USER"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("PASS"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("STOR"))) << log.toStdString();
+    EXPECT_TRUE(QDir(server.root()).entryList(QDir::Files).isEmpty());
+
+    // Another port of the same host was never seen with TLS: plain FTP stays usable there.
+    TestFtpServer plain;
+    ASSERT_TRUE(plain.start());
+    prompt.clear();
+    FtpAccount elsewhere = account(QString());
+    elsewhere.port = plain.port();
+    EXPECT_TRUE(RunFtpUpload(data->records, ftp, elsewhere, view)) << prompt.last().text.toStdString();
 }
 
 // Files may grow only so far while it lives, as on a disk that is nearly full.

@@ -1,6 +1,7 @@
 #include "ftpserver.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -39,7 +40,7 @@ bool TestFtpServer::start()
 bool TestFtpServer::startTls()
 {
     m_tls = true;
-    const QString key = m_keys.filePath(QStringLiteral("key.pem"));
+    const QString key = privateKey();
     if (!QFileInfo::exists(certificate()) &&
         QProcess::execute(
             QStringLiteral("openssl"),
@@ -77,12 +78,31 @@ bool TestFtpServer::startTls()
                    QString::fromLatin1(kUser), QString::fromLatin1(kPassword), certificate(), key});
 }
 
+bool TestFtpServer::restartWithoutTls()
+{
+    stop();
+    m_tls = false;
+    m_logging = true;
+    return launch({QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-D"), QStringLiteral("-i"),
+                   QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-w"),
+                   QStringLiteral("-d"), m_root.path(), QStringLiteral("-u"), QString::fromLatin1(kUser),
+                   QStringLiteral("-P"), QString::fromLatin1(kPassword)});
+}
+
+QString TestFtpServer::log() const
+{
+    QFile file(m_logs.filePath(QStringLiteral("commands.log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 bool TestFtpServer::launch(const QStringList &arguments)
 {
     if (!QFileInfo::exists(kPython) ||
         QProcess::execute(kPython, {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")}) != 0)
         return false;
-    m_process.setStandardErrorFile(QProcess::nullDevice()); // the server logs every command
+    // The server logs every command; kept only when a test reads them.
+    m_process.setStandardErrorFile(m_logging ? m_logs.filePath(QStringLiteral("commands.log"))
+                                             : QProcess::nullDevice());
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.start(kPython, arguments);
     if (!m_process.waitForStarted(5000))

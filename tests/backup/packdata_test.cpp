@@ -190,6 +190,40 @@ TEST_F(PackTest, RestoresArchivesWithTheOlderHeaderLevelsOfOtherPackers)
     EXPECT_EQ(data.read(QStringLiteral("Menu.snw")), QByteArray("level two"));
 }
 
+TEST_F(PackTest, ArchivesOfTheWindowsProgramRestoreOverTheFilesWhateverTheCaseOfTheirNames)
+{
+    data.write(QStringLiteral("BackUp.snw"), QByteArray("\"/old\"\r\n\"old.snb\"\r\n"));
+    data.write(QStringLiteral("Extra.snw"), QByteArray("a file of this shop only"));
+    const QString windows = elsewhere.filePath(QStringLiteral("windows.snb"));
+    WriteBytes(windows, RawLzhArchive({RawLzhEntry("-lh0-", "CUSTOMER.SNW", "customers from windows"),
+                                       RawLzhEntry("-lh0-", "sales.snw", "sales from windows"),
+                                       RawLzhEntry("-lh0-", "BACKUP.SNW", "\"C:\\old\"\r\n"),
+                                       RawLzhEntry("-lh0-", "EXTRA.SNW", "extra from windows"),
+                                       RawLzhEntry("-lh0-", "New.snw", "a file the folder lacks")}));
+    ASSERT_TRUE(UnpackData(windows));
+    EXPECT_EQ(data.read(QStringLiteral("Customer.snw")), QByteArray("customers from windows"));
+    EXPECT_EQ(data.read(QStringLiteral("Sales.snw")), QByteArray("sales from windows"));
+    EXPECT_EQ(data.read(QStringLiteral("BackUp.snw")), QByteArray("\"C:\\old\"\r\n"));
+    EXPECT_EQ(data.read(QStringLiteral("Extra.snw")), QByteArray("extra from windows"));
+    EXPECT_EQ(data.read(QStringLiteral("New.snw")), QByteArray("a file the folder lacks"));
+    // Nothing beside the program's files under another spelling.
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("BackUp.snw"), QStringLiteral("Customer.snw"), QStringLiteral("Extra.snw"),
+                           QStringLiteral("New.snw"), QStringLiteral("notes.txt"), QStringLiteral("Sales.snw"),
+                           QStringLiteral("Shop.snw")}));
+}
+
+TEST_F(PackTest, TwoMembersWhoseNamesDifferOnlyInCaseRefuseTheArchive)
+{
+    const auto before = snapshot();
+    const QString twice = elsewhere.filePath(QStringLiteral("twice.snb"));
+    WriteBytes(twice,
+               RawLzhArchive({RawLzhEntry("-lh0-", "Shop.snw", "one shop"), RawLzhEntry("-lh0-", "CUSTOMER.SNW", "one"),
+                              RawLzhEntry("-lh0-", "customer.snw", "another")}));
+    EXPECT_FALSE(UnpackData(twice));
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST(RestorableName, OnlyBareSnwNames)
 {
     EXPECT_TRUE(IsRestorableName(QStringLiteral("Sales.snw")));

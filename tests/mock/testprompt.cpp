@@ -44,9 +44,10 @@ QString TestPrompt::openFileName(const QString &title, const QString &, const QS
     return nextFile(files);
 }
 
-QString TestPrompt::saveFileName(const QString &title, const QString &, const QString &)
+QString TestPrompt::saveFileName(const QString &title, const QString &, const QString &, SaveOverwrite overwrite)
 {
     fileDialogTitles << title;
+    saveOverwrites << overwrite;
     return nextFile(files);
 }
 

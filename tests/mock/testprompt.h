@@ -14,7 +14,8 @@ class TestPrompt final : public PromptService
 
     PromptAnswer ask(const PromptRequest &request) override;
     QString openFileName(const QString &title, const QString &folder, const QString &filter) override;
-    QString saveFileName(const QString &title, const QString &path, const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &path, const QString &filter,
+                         SaveOverwrite overwrite) override;
     QString folderName(const QString &title, const QString &folder) override;
 
     // Queues the answer of the next box; without one a box is answered Ok / Yes.
@@ -24,6 +25,7 @@ class TestPrompt final : public PromptService
 
     QList<PromptRequest> asked;
     QStringList fileDialogTitles;
+    QList<SaveOverwrite> saveOverwrites; // of each save dialog, in order
     std::deque<PromptAnswer> answers;
     std::deque<QString> files;
 

@@ -49,7 +49,7 @@ class DriverPrompt final : public PromptService
         }
     }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &, SaveOverwrite) override { return {}; }
     QString folderName(const QString &, const QString &) override { return {}; }
 };
 

@@ -92,7 +92,9 @@ void BackupPlaceDialog::showPlace()
 void BackupPlaceDialog::browse()
 {
     const QString start = BackupArchivePath(m_place);
-    QString chosen = m_saving ? Prompt().saveFileName(m_browseTitle, start, kFilter)
+    // The backup asks its own question before it replaces an archive: the file dialog must not
+    // ask first.
+    QString chosen = m_saving ? Prompt().saveFileName(m_browseTitle, start, kFilter, SaveOverwrite::CallerAsks)
                               : Prompt().openFileName(m_browseTitle, start, kFilter);
     EnterDataFolder();
     if (chosen.isEmpty())

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -98,7 +99,18 @@ void FtpFrame::recallPassword()
     txtPort->text().trimmed().toInt(&number);
     if (txtHost->text().trimmed().isEmpty() || txtUser->text().isEmpty() || (!number && !txtPort->text().isEmpty()))
         return;
-    txtPassword->setText(FtpPasswords().recall(txtHost->text().trimmed(), portOf(txtPort->text()), txtUser->text()));
+    const QString host = txtHost->text().trimmed();
+    const int port = portOf(txtPort->text());
+    const QString user = txtUser->text();
+    // The keychain may answer late (after unlocking its keyring): the password goes in only if
+    // the frame is still there, shows the same account, and nobody typed one meanwhile.
+    const QPointer<FtpFrame> frame(this);
+    FtpPasswords().recall(host, port, user, [frame, host, port, user](const QString &password) {
+        if (!frame || !frame->txtPassword->text().isEmpty() || frame->txtHost->text().trimmed() != host ||
+            portOf(frame->txtPort->text()) != port || frame->txtUser->text() != user)
+            return;
+        frame->txtPassword->setText(password);
+    });
 }
 
 void FtpFrame::addNote(const QString &text)

@@ -90,10 +90,13 @@ QString MessageBoxPrompt::openFileName(const QString &title, const QString &fold
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
 }
 
-QString MessageBoxPrompt::saveFileName(const QString &title, const QString &path, const QString &filter)
+QString MessageBoxPrompt::saveFileName(const QString &title, const QString &path, const QString &filter,
+                                       SaveOverwrite overwrite)
 {
     RestoreDataFolder restore;
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, path, filter);
+    const QFileDialog::Options options =
+        overwrite == SaveOverwrite::CallerAsks ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options();
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, path, filter, nullptr, options);
 }
 
 QString MessageBoxPrompt::folderName(const QString &title, const QString &folder)

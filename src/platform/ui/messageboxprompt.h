@@ -7,6 +7,7 @@ class MessageBoxPrompt final : public PromptService
   public:
     PromptAnswer ask(const PromptRequest &request) override;
     QString openFileName(const QString &title, const QString &folder, const QString &filter) override;
-    QString saveFileName(const QString &title, const QString &path, const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &path, const QString &filter,
+                         SaveOverwrite overwrite) override;
     QString folderName(const QString &title, const QString &folder) override;
 };
