@@ -67,7 +67,7 @@ InputLayer *InputLayer::Equip(QLineEdit *edit, InputKind kind, int byteLimit, in
         if (!(hints & (Qt::ImhDialableCharactersOnly | Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly)))
             hints |= Qt::ImhPreferNumbers;
         edit->setInputMethodHints(hints | Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
-    } else {
+    } else if (!edit->isReadOnly()) {
         edit->setAttribute(Qt::WA_InputMethodEnabled, true);
     }
     return layer;
@@ -191,6 +191,8 @@ bool InputLayer::keyPress(QKeyEvent *key)
 
 bool InputLayer::inputMethod(QInputMethodEvent *ime)
 {
+    if (m_edit->isReadOnly())
+        return false;
     const QString commit = ime->commitString();
     if (commit.isEmpty()) {
         m_sound.composing(ime->preeditString());
@@ -255,11 +257,11 @@ void InputLayer::contextMenu(QContextMenuEvent *event)
 {
     QMenu *menu = m_edit->createStandardContextMenu();
     // The menu's paste goes through the same checks as Ctrl+V.
+    // The menu's paste is the action wired to the field's own paste, whatever its caption.
     for (QAction *action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
-            disconnect(action, &QAction::triggered, m_edit, nullptr);
+        if (disconnect(action, &QAction::triggered, m_edit, &QLineEdit::paste) ||
+            disconnect(action, SIGNAL(triggered()), m_edit, SLOT(paste())))
             connect(action, &QAction::triggered, this, &InputLayer::paste);
-        }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
