@@ -31,7 +31,8 @@ TEST_F(CustomerInput, NewCustomerTypedWithTheInputMethodOnIsStoredAsTheFieldsMea
     // The area code is selected: the whole number typed in full-width replaces it.
     typeWord(w.txtTel, {QStringLiteral("０３９８７６０００１")}, QStringLiteral("０３９８７６０００１"));
     EXPECT_EQ(w.txtTel->text(), QStringLiteral("0398760001"));
-    typeWord(w.txtNameKana, {QStringLiteral("た"), QStringLiteral("たなか"), QStringLiteral("田中")},
+    typeWord(w.txtNameKana,
+             {QStringLiteral("た"), QStringLiteral("たな"), QStringLiteral("たなか"), QStringLiteral("田中")},
              QStringLiteral("田中"));
     EXPECT_EQ(w.txtNameKana->text(), QStringLiteral("ﾀﾅｶ"));
     typeWord(w.txtZip, {QStringLiteral("１５４０００１")}, QStringLiteral("１５４０００１"));
@@ -65,6 +66,32 @@ TEST_F(CustomerInput, NewCustomerTypedWithTheInputMethodOnIsStoredAsTheFieldsMea
     EXPECT_EQ(rec.mid(CustomerOffsets::City, 50), Cp932Field(QStringLiteral("世田谷区"), 50));
     EXPECT_EQ(rec.mid(CustomerOffsets::Banchi, 46), Cp932Field(QStringLiteral("1-2-3"), 46));
     EXPECT_EQ(rec.mid(CustomerOffsets::Building, 40), Cp932Field(QStringLiteral("ソラノ館"), 40));
+}
+
+TEST_F(CustomerInput, ANameTakenFromThePredictionsIsStoredWholeOrRefusedWithTheReason)
+{
+    ScopedWordReadings analyser({{QStringLiteral("田中"), QStringLiteral("タナカ")}});
+    frmCustNew w(*data);
+    showActive(w);
+    typeWord(w.txtTel, {QStringLiteral("０３９８７６０００２")}, QStringLiteral("０３９８７６０００２"));
+    // "tana", Tab: 田中 predicted from two kana.
+    typeWord(w.txtNameKana, {QStringLiteral("た"), QStringLiteral("たな"), QStringLiteral("田中")},
+             QStringLiteral("田中"));
+    EXPECT_EQ(w.txtNameKana->text(), QStringLiteral("ﾀﾅｶ"));
+    EXPECT_EQ(prompt.count(), 0);
+    // A word the analyser does not know, predicted from its first kana, is not stored as them.
+    typeWord(w.txtNameKana, {QStringLiteral("は"), QStringLiteral("はな"), QStringLiteral("花子")},
+             QStringLiteral("花子"));
+    EXPECT_EQ(w.txtNameKana->text(), QStringLiteral("ﾀﾅｶ"));
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("読みを確かめられません"));
+    EXPECT_TRUE(w.txtNameKana->hasFocus());
+
+    prompt.clear();
+    QTest::mouseClick(w.cmdOk, Qt::LeftButton);
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("登録完了"));
+    EXPECT_EQ(storedRecord(1).mid(CustomerOffsets::NameKana, 30), QByteArray("\xC0\xC5\xB6") + QByteArray(27, ' '));
 }
 
 TEST_F(CustomerInput, DetailWindowShowsLongStoredValuesWholeAndWritesOnlyWhatWasChanged)

@@ -123,6 +123,12 @@ TEST(MenuNameDialog, APredictedWordIsReadWholeNotAsThePrefixTyped)
     name->selectAll();
     composeWord(name, {QStringLiteral("てんぷらそば"), QStringLiteral("天麩羅蕎麦")}, QStringLiteral("天麩羅蕎麦"));
     EXPECT_EQ(kana->text(), QStringLiteral("ﾃﾝﾌﾟﾗｿﾊﾞ"));
+
+    // A word all in kanji predicted from its first kana is read whole.
+    name->selectAll();
+    composeWord(name, {QStringLiteral("て"), QStringLiteral("てn"), QStringLiteral("てん"), QStringLiteral("天丼")},
+                QStringLiteral("天丼"));
+    EXPECT_EQ(kana->text(), QStringLiteral("ﾃﾝﾄﾞﾝ"));
 }
 
 TEST(MenuNameDialog, AReadingTypedInHiraganaIsStoredAsHalfWidthKatakana)
