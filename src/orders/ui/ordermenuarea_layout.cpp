@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/ui/spokennames.h"
 #include "platform/ui/widgetnaming.h"
 
 namespace
@@ -186,6 +187,8 @@ QGridLayout *OrderMenuArea::buildPriceControls(QGroupBox *frame, int &freeRow)
     lblPoi[1] = amountLabel("lblPoi1", fraPrice);
     lblPoi[0]->setMinimumWidth(60);
     lblPoi[1]->setMinimumWidth(60);
+    SpeakAsValueDisplay(lblPoi[0], QStringLiteral("ﾎﾟｲﾝﾄ値引"));
+    SpeakAsValueDisplay(lblPoi[1], QStringLiteral("使用ﾎﾟｲﾝﾄ"));
     cmdPoi = named(new QPushButton(QStringLiteral("割引(&P)"), fraPrice), "cmdPoi");
     chkCoo = named(new QCheckBox(QStringLiteral("有"), fraPrice), "chkCoo");
     cboCoo = named(new QComboBox(fraPrice), "cboCoo", QStringLiteral("ｻｰﾋﾞｽ割引額"));
