@@ -9,6 +9,7 @@
 #include "app/commandtable.h"
 #include "mock/modal.h"
 #include "mock/programwindows.h"
+#include "platform/ui/messageboxprompt.h"
 #include "platform/ui/screenfit.h"
 #include "store/windowplacement.h"
 
@@ -34,7 +35,8 @@ QString titleOnScreen(QWidget *w)
 void expectFits(QWidget *w, const QString &name)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << name.toStdString();
-    QTest::qWait(150);
+    // The window manager frames and places the window; the program then fits it once more.
+    QTest::qWait(400);
     const QRect available = w->screen()->availableGeometry();
     EXPECT_TRUE(available.contains(w->frameGeometry()))
         << name.toStdString() << ": " << describe(w->frameGeometry()).toStdString() << " outside "
@@ -124,6 +126,23 @@ TEST_F(DesktopWindows, EveryWindowFitsTheScreen)
         QApplication::processEvents();
     }
 
+    // The program's message boxes: short texts under titles as long as theirs.
+    {
+        MessageBoxPrompt boxes;
+        for (const auto &[title, text] :
+             {std::pair{QStringLiteral("登録完了"), QStringLiteral("顧客登録が完了しました。")},
+              std::pair{QStringLiteral("バックアップファイルの復元"), QStringLiteral("復元しました。")}}) {
+            bool seen = false;
+            ModalHandler box([&](QWidget *w) {
+                seen = true;
+                expectFits(w, QStringLiteral("box_") + title);
+                w->close();
+            });
+            boxes.ask({PromptIcon::Information, title, text, PromptButtons::Ok});
+            EXPECT_TRUE(seen) << title.toStdString();
+        }
+    }
+
     // Every dialog and window of the program, each as a window of its own.
     int windows = 0;
     ForEachProgramWindow(*data, [&](const char *name, QWidget *w) {
@@ -131,5 +150,7 @@ TEST_F(DesktopWindows, EveryWindowFitsTheScreen)
         expectFits(w, QString::fromLatin1(name));
     });
     EXPECT_GE(windows, 45);
-    EXPECT_EQ(prompt.count(), 0) << prompt.last().text.toStdString();
+    // The one box a window may show here: the printer dialog on a machine without printers.
+    for (const PromptRequest &box : prompt.asked)
+        EXPECT_EQ(box.text, QStringLiteral("プリンターが設定されていません。"));
 }

@@ -156,8 +156,7 @@ void frmCustView::buildMenus()
 
     tlbCustView = named(new QToolBar(this), "tlbCustView");
     tlbCustView->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tlbDetail =
-        tlbCustView->addAction(ToolIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("顧客詳細　"));
+    tlbDetail = tlbCustView->addAction(ToolIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("顧客詳細　"));
     tlbDetail->setObjectName(QStringLiteral("tlbDetail"));
     tlbDetail->setData(QStringLiteral("Detail"));
     tlbReset = tlbCustView->addAction(ToolIcon(QStyle::SP_BrowserReload), QStringLiteral("検索ﾘｾｯﾄ"));

@@ -9,12 +9,14 @@
 #include <QLayout>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 namespace
 {
 
 const char *const kFollowed = "soranowaCaptionsFollowed";
+constexpr int kPlacedAfterMs = 250;
 
 // The title bar's height as window managers draw it for our font (openbox, xfwm and mutter all
 // draw a bold title of about the application font's size).
@@ -71,8 +73,15 @@ class ScreenFitter final : public QObject
     {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto *w = static_cast<QWidget *>(watched);
-            if (fitsWindow(w))
+            if (fitsWindow(w)) {
                 FitToScreen(w);
+                // Once the window manager has framed and placed the window, its real frame and
+                // place are known: a window it put partly off the area is moved back in.
+                QTimer::singleShot(kPlacedAfterMs, w, [w] {
+                    if (w->isVisible() && fitsWindow(w))
+                        FitToScreen(w);
+                });
+            }
             if (auto *header = qobject_cast<QHeaderView *>(w))
                 followCaptions(header);
         }
