@@ -9,12 +9,18 @@
 #include "app/commandtable.h"
 #include "mock/modal.h"
 #include "mock/programwindows.h"
+#include "orders/ui/frmOrder.h"
+#include "orders/ui/menuboardpanel.h"
 #include "platform/ui/messageboxprompt.h"
 #include "platform/ui/screenfit.h"
+#include "store/prefs.h"
 #include "store/windowplacement.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStackedWidget>
 
 namespace
 {
@@ -125,6 +131,32 @@ TEST_F(DesktopWindows, EveryWindowFitsTheScreen)
         }
         QApplication::processEvents();
     }
+
+    // The order window opened straight into board mode: the board fills the panel it is shown in.
+    SavePref("SET", "SEARCH", "2");
+    auto *order = openChild<frmOrder>(Command::Uketsuke);
+    ASSERT_NE(order, nullptr);
+    QTest::qWait(300);
+    ASSERT_EQ(order->stkPanels->currentWidget(), order->picFrame);
+    MenuBoardPanel *board = order->picFrame;
+    const int bar = board->vsbMain->isVisible() ? board->vsbMain->width() : 0;
+    EXPECT_EQ(board->size(), order->stkPanels->size());
+    EXPECT_GE(board->picDraw->width() + bar + 8, board->width())
+        << "surface " << board->picDraw->width() << " of " << board->width();
+    report(QStringLiteral("board at open %1").arg(describe(globalRect(board))));
+    shoot(QStringLiteral("order_board_at_open"));
+    // As tall as the board chosen later from the mode list.
+    const int atOpen = board->height();
+    for (int mode : {0, 2}) {
+        order->cbo5g->setCurrentIndex(mode);
+        emit order->cbo5g->activated(mode);
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(atOpen, board->height());
+    report(QStringLiteral("board at open %1, surface %2")
+               .arg(describe(globalRect(board)), describe(globalRect(board->picDraw))));
+    shoot(QStringLiteral("order_board_at_open"));
+    mdi()->activeSubWindow()->close();
 
     // The program's message boxes: short texts under titles as long as theirs.
     {

@@ -146,8 +146,10 @@ void OrderMenuArea::placeMenuControls(bool compact)
         grid->setRowStretch(i, 0);
         grid->setColumnStretch(i, 0);
     }
-    // The candidate list takes the height the panel leaves; the board (no list) takes it all.
-    grid->setRowStretch(2, 1);
+    // The candidate list takes the height the panel leaves; the board (no list) takes it all,
+    // also when the window opens in board mode and is laid out after the mode was chosen.
+    grid->setRowStretch(1, m_searchMode == 2 ? 1 : 0);
+    grid->setRowStretch(2, m_searchMode == 2 ? 0 : 1);
     if (!compact) {
         // Candidates on the left, the line buttons, the lines on the right over the full height.
         grid->addWidget(cbo5g, 0, 0);
