@@ -117,6 +117,11 @@ TEST_F(DesktopWindows, EveryWindowFitsTheScreen)
             ModalHandler dialog([&](QWidget *w) {
                 seen = true;
                 expectFits(w, row.objectName);
+                // Over the middle of the frame, where the clerk is looking, when it has room.
+                const QRect outer = w->frameGeometry();
+                if (outer.height() < w->screen()->availableGeometry().height() - 100)
+                    EXPECT_LT((outer.center() - frame->frameGeometry().center()).manhattanLength(), 80)
+                        << row.objectName.toStdString() << " at " << describe(outer).toStdString();
                 w->close();
             });
             frame->RunCommand(row.command);

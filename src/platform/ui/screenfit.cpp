@@ -74,7 +74,9 @@ class ScreenFitter final : public QObject
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto *w = static_cast<QWidget *>(watched);
             if (fitsWindow(w)) {
-                FitToScreen(w);
+                // A window not placed yet is only sized here: a dialog centres itself over its
+                // parent right after this, and would not once moved.
+                FitToScreen(w, w->testAttribute(Qt::WA_Moved));
                 // Once the window manager has framed and placed the window, its real frame and
                 // place are known: a window it put partly off the area is moved back in.
                 QTimer::singleShot(kPlacedAfterMs, w, [w] {
@@ -99,7 +101,7 @@ int TitleBarWidth(const QString &title)
     return QFontMetrics(bold).horizontalAdvance(title) + 5 * titleBarHeight() + 16;
 }
 
-void FitToScreen(QWidget *window)
+void FitToScreen(QWidget *window, bool place)
 {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
@@ -122,7 +124,10 @@ void FitToScreen(QWidget *window)
         window->setMaximumWidth(size.width());
     if (fixedHeight)
         window->setFixedHeight(size.height());
-    window->setGeometry(fit.geometry);
+    if (place)
+        window->setGeometry(fit.geometry);
+    else
+        window->resize(size);
 }
 
 int HeaderCaptionWidth(const QHeaderView *header, int logicalIndex)

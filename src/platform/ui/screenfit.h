@@ -11,8 +11,9 @@ class QWidget;
 // The width a window needs for `title` in the window manager's title bar, with the window's
 // icon and its three buttons.
 int TitleBarWidth(const QString &title);
-// Fits `window` (a top-level window that is not maximized) to the available area of its screen.
-void FitToScreen(QWidget *window);
+// Fits `window` (a top-level window that is not maximized) to the available area of its screen;
+// without `place` only its size changes.
+void FitToScreen(QWidget *window, bool place = true);
 // The width a column's caption needs in `header`, with the sort mark when the header shows one.
 int HeaderCaptionWidth(const QHeaderView *header, int logicalIndex);
 // Widens each column of `header` that is narrower than its caption.
