@@ -53,8 +53,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/soranowa/soranowa")
 # The shared libraries the programs link come from dpkg-shlibdeps; these are what is loaded or read
 # at run time without being linked: the screen and print plugins of Qt, the MeCab dictionary the
-# menu readings use, the fonts of the printed slips, and the password store.
+# menu readings use, the fonts of the printed slips, the password store, and Qt's own Japanese texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, mecab-ipadic-utf8, fonts-ipafont-gothic, fonts-ipafont-mincho, libqt6keychain1")
+  "qt6-qpa-plugins, qt6-translations-l10n, mecab-ipadic-utf8, fonts-ipafont-gothic, fonts-ipafont-mincho, libqt6keychain1")
 include(CPack)

@@ -2,7 +2,7 @@
 # Installs the Debian packages needed to build, run and test Soranowa (only those missing).
 set -euo pipefail
 PACKAGES=(build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-charts-dev qt6-serialport-dev qt6-svg-dev qt6-tools-dev libgl1-mesa-dev
+  qt6-base-dev qt6-charts-dev qt6-serialport-dev qt6-svg-dev qt6-tools-dev libgl1-mesa-dev qt6-translations-l10n
   libgtest-dev libicu-dev libcurl4-openssl-dev qtkeychain-qt6-dev libarchive-dev libarchive-tools lhasa
   fonts-ipafont-gothic fonts-ipafont-mincho poppler-utils socat python3-pyftpdlib python3-openssl openssl xvfb xauth openbox xdotool x11-utils
   libmecab-dev mecab-ipadic-utf8 mecab-utils

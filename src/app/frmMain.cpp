@@ -1,4 +1,5 @@
 #include "app/frmMain.h"
+#include "platform/ui/toolicons.h"
 #include "platform/ui/widgetnaming.h"
 
 #include "app/commandtable.h"
@@ -144,10 +145,11 @@ frmMain::frmMain(AppData &data, QWidget *parent) : QMainWindow(parent), m_data(d
     outer->addWidget(prgMain);
     setCentralWidget(central);
 
-    tlbMain = addToolBar(QStringLiteral("tlbMain"));
+    // The title names the bar in the frame's context menu.
+    tlbMain = addToolBar(QStringLiteral("ツールバー"));
     tlbMain->setObjectName(QStringLiteral("tlbMain"));
     tlbMain->setMovable(false);
-    tlbClose = tlbMain->addAction(style()->standardIcon(QStyle::SP_TitleBarCloseButton), QStringLiteral("Close"));
+    tlbClose = tlbMain->addAction(ToolIcon(QStyle::SP_TitleBarCloseButton), QStringLiteral("Close"));
     tlbClose->setObjectName(QStringLiteral("tlbClose"));
     tlbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(tlbClose, &QAction::triggered, this, [this] {

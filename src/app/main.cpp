@@ -4,7 +4,10 @@
 #include "app/startup.h"
 #include "backup/autobackup.h"
 #include "settings/menureading.h"
+#include "platform/qttranslations.h"
+#include "platform/ui/frmHelp.h"
 #include "platform/ui/messageboxprompt.h"
+#include "platform/ui/screenfit.h"
 #include "platform/ui/programicon.h"
 #include "store/appdata.h"
 #include "store/ui/inputlayer.h"
@@ -15,7 +18,12 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("SoranowaApp"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ソラノワ"));
+    // No display name: Qt would add it to every window title, after the program's name that the
+    // frame's title already begins with. The desktop entry ties the windows to the program.
+    QApplication::setDesktopFileName(QStringLiteral("soranowa"));
+    InstallQtTranslations();
+    InstallHelpWindow();
+    InstallScreenFit();
     QApplication::setWindowIcon(ProgramIcon());
     InstallFontSubstitutions();
     QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 10));

@@ -4,6 +4,8 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace
 {
@@ -11,11 +13,19 @@ namespace
 class DesktopShell final : public ShellService
 {
   public:
-    bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    bool openUrl(const QUrl &url) override
+    {
+        // A local page goes to xdg-open, which Qt counts as opened as soon as it starts, even
+        // when it then finds no program for the page.
+        if (url.isLocalFile() && !DesktopOpensHtml())
+            return false;
+        return QDesktopServices::openUrl(url);
+    }
 };
 
 DesktopShell desktopShell;
 ShellService *current = nullptr;
+HelpViewer helpViewer;
 
 } // namespace
 
@@ -59,5 +69,28 @@ QUrl HelpTopicUrl(int topic)
 
 bool OpenHelp(int topic)
 {
-    return Shell().openUrl(HelpTopicUrl(topic));
+    const QUrl page = HelpTopicUrl(topic);
+    if (Shell().openUrl(page))
+        return true;
+    return helpViewer && helpViewer(page);
+}
+
+void SetHelpViewer(HelpViewer viewer)
+{
+    helpViewer = std::move(viewer);
+}
+
+bool DesktopOpensHtml()
+{
+    const QString mime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty() || mime.isEmpty())
+        return false;
+    QProcess query;
+    query.start(mime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return false;
+    }
+    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
 }

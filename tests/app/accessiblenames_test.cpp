@@ -2,57 +2,20 @@
 // must carry one (its caption, or a Japanese name where it has no caption).
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
-#include "app/frmCompact.h"
-#include "app/frmExit.h"
-#include "app/frmMain.h"
-#include "app/frmSplash.h"
-#include "backup/ui/frmBackup.h"
-#include "backup/ui/frmRestore.h"
-#include "board/ui/frmShinko.h"
-#include "customers/ui/CustomerImportTab.h"
-#include "callerid/ui/frmDispSet.h"
-#include "callerid/ui/frmTelIn.h"
-#include "customers/ui/frmBuildingIn.h"
-#include "customers/ui/frmCust.h"
-#include "customers/ui/frmCustNew.h"
-#include "customers/ui/frmTelDataIn.h"
-#include "customers/ui/frmCustView.h"
-#include "customers/ui/frmPost.h"
-#include "customers/ui/frmPostPA.h"
-#include "directmail/ui/frmDM.h"
-#include "directmail/ui/frmDMPaper.h"
-#include "mock/testfolder.h"
-#include "mock/testprompt.h"
+#include "app/programwindows.h"
 #include "orders/ui/frmMenuIn.h"
 #include "orders/ui/frmOrder.h"
-#include "orders/ui/frmOrderChange.h"
-#include "orders/ui/frmOrderSub.h"
 #include "orders/ui/frmRegi.h"
+#include "orders/ui/menuboardpanel.h"
+#include "orders/orderdata.h"
+#include "store/prefs.h"
 #include "printing/printdocument.h"
-#include "printing/ui/frmPreview.h"
 #include "printing/ui/frmPrinterBox.h"
-#include "sales/ui/frmChCust.h"
-#include "sales/ui/frmChSales.h"
-#include "sales/ui/frmSalesM.h"
-#include "sales/ui/frmSalesStaff.h"
-#include "sales/ui/frmSalesView.h"
-#include "settings/ui/frmSettei.h"
-#include "settings/ui/frmMenuBCheck.h"
-#include "settings/ui/frmMenuBoard.h"
-#include "settings/ui/frmMenuBoardK.h"
 #include "settings/ui/frmMenuBuilding.h"
-#include "settings/ui/frmMenuImport.h"
 #include "settings/ui/frmMenuSiteiName.h"
-#include "settings/ui/frmShienSet.h"
 #include "settings/ui/frmShop.h"
-#include "settings/ui/frmMenuGroup.h"
-#include "settings/ui/frmMenuName.h"
-#include "settings/ui/frmMenuSet.h"
-#include "settings/ui/frmMenuSubName.h"
-#include "settings/ui/frmStaffName.h"
-#include "settings/ui/frmStaffSet.h"
-#include "store/appdata.h"
+#include "backup/ui/frmBackup.h"
+#include "platform/ui/widgetnaming.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -62,7 +25,9 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 #include <functional>
 
@@ -109,119 +74,119 @@ QStringList unnamedControls(QWidget *window)
     return missing;
 }
 
-class AccessibleNames : public ::testing::Test
+// What a screen reader says for `w`.
+QString readName(QWidget *w)
 {
-  protected:
-    void SetUp() override
-    {
-        RegisterProgramWindows();
-        data.LoadAll();
-        data.settings.StaffList = QStringList{QString(), QStringLiteral("佐藤"), QStringLiteral("鈴木")};
-        sale.OrderDate = QStringLiteral("20240510");
-        sale.OrderNo = 1;
-        sale.Status = 1;
-        sale.ItemName[1] = QStringLiteral("天丼");
-        sale.ItemQty[1] = 1;
-        sale.ItemPrice[1] = YenToCurrency(1100);
-        sale.ItemOption[1] = QStringLiteral("（なし）");
-        doc.PrintKind = PrintKind::Nohin;
-        doc.Note = DeliveryNoteInput{sale, CustomerRecord(), data.settings.Shop};
-    }
-    // The windows registered here must not outlive the test in the program's command table.
-    void TearDown() override
-    {
-        for (Command c : {Command::Uketsuke, Command::Jokyo, Command::SetShop, Command::SetShien})
-            UnregisterCommand(c);
-    }
-    // Builds the window, then lists its controls without a name under the window's name.
-    void check(const char *window, const std::function<QWidget *()> &make)
-    {
-        std::unique_ptr<QWidget> w(make());
-        w->show();
-        const QStringList missing = unnamedControls(w.get());
-        EXPECT_TRUE(missing.isEmpty()) << window << ": " << missing.join(QStringLiteral(", ")).toStdString();
-    }
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
 
-    TestDataFolder folder;
-    TestPrompt prompt;
-    AppData data{folder.path()};
-    SalesRecord sale;
-    PrintDocument doc;
-};
+QString readValue(QWidget *w)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Value) : QString();
+}
+
+// Labels that show a value beside a caption label (the caption's buddy) whose reading is not
+// "caption value".
+QStringList silentValueDisplays(QWidget *window)
+{
+    QStringList wrong;
+    for (QLabel *caption : window->findChildren<QLabel *>()) {
+        auto *value = qobject_cast<QLabel *>(caption->buddy());
+        if (!value)
+            continue;
+        const QString spoken = SpokenCaption(caption->text());
+        const QString shown = value->text().simplified();
+        const QString expected = shown.isEmpty() ? spoken : spoken + QLatin1Char(' ') + shown;
+        if (readName(value) != expected)
+            wrong
+                << QStringLiteral("%1 read as \"%2\", not \"%3\"").arg(value->objectName(), readName(value), expected);
+    }
+    return wrong;
+}
+
+// Combo boxes with a caption that a screen reader reads by anything else.
+QStringList combosReadByValue(QWidget *window)
+{
+    QStringList wrong;
+    for (QComboBox *box : window->findChildren<QComboBox *>()) {
+        if (!box->accessibleName().isEmpty() && readName(box) != box->accessibleName())
+            wrong << QStringLiteral("%1 read as \"%2\"").arg(box->objectName(), readName(box));
+    }
+    return wrong;
+}
+
+using AccessibleNames = ProgramWindowsTest;
 
 } // namespace
 
 TEST_F(AccessibleNames, EveryInputControlOfEveryWindowHasOne)
 {
-    // The main window holds the order board (frmJokyo) as its first child window.
-    check("frmMain", [&] { return new frmMain(data); });
-    check("frmShinko", [&] { return new frmShinko(data, sale, 1, QStringLiteral("ﾔﾏﾀﾞ"), QStringLiteral("佐藤")); });
-    check("frmOrder", [&] { return new frmOrder(data); });
-    check("frmTelDataIn", [&] { return new frmTelDataIn(data); });
-    check("CustomerImportTab", [&] { return new CustomerImportTab(data); });
-    check("frmOrderChange", [&] { return new frmOrderChange(data, StoredOrder{sale, 1, CustomerRecord(), -1}); });
-    check("frmOrderSub", [&] { return new frmOrderSub(data.records); });
-    frmOrder host(data);
-    check("frmMenuIn", [&] { return new frmMenuIn(data.settings, host, frmMenuIn::Mode::Add); });
-    check("frmRegi", [&] { return new frmRegi(QStringLiteral("¥1,280")); });
-    check("frmShop", [&] { return new frmShop(data.settings); });
-    check("frmStaffSet", [&] { return new frmStaffSet(data.settings); });
-    check("frmStaffName", [] { return new frmStaffName(frmStaffName::Mode::Add, {}); });
-    check("frmMenuSet", [&] { return new frmMenuSet(data.settings); });
-    check("frmMenuGroup", [] { return new frmMenuGroup(frmMenuGroup::Mode::Add, {}); });
-    const MenuCatalogue::Group noodles{QStringLiteral("麺類"), {{QStringLiteral("かけそば"), "500", "ｶｹｿﾊﾞ"}}};
-    check("frmMenuName", [&] { return new frmMenuName(frmMenuName::Mode::Change, noodles, 0); });
-    check("frmMenuSubName", [] { return new frmMenuSubName(frmMenuSubName::Mode::Add, {}); });
-    check("frmSettei", [] { return new frmSettei; });
-    check("frmDispSet", [&] { return new frmDispSet(data.settings); });
-    check("frmTelIn", [] {
-        return new frmTelIn({CallEntry{QStringLiteral("0312345678"), QDateTime(), QStringLiteral("ﾔﾏﾀﾞ")}});
+    int windows = 0;
+    forEachWindow([&](const char *window, QWidget *w) {
+        ++windows;
+        const QStringList missing = unnamedControls(w);
+        EXPECT_TRUE(missing.isEmpty()) << window << ": " << missing.join(QStringLiteral(", ")).toStdString();
     });
-    check("frmSalesView", [&] { return new frmSalesView(data); });
-    check("frmSalesM", [&] { return new frmSalesM(data, SearchCriteria{}, {}); });
-    check("frmSalesStaff", [&] { return new frmSalesStaff(data, SearchCriteria{}, {}); });
-    data.settings.BuildingList << QStringLiteral("サンハイツ\t西新宿2-8");
-    data.settings.DeliverToList << QStringLiteral("市役所");
-    check("frmShienSet", [&] { return new frmShienSet(data.settings); });
-    check("frmMenuImport", [&] { return new frmMenuImport(data.settings); });
-    const std::vector<InputSupport::Building> buildings{{QStringLiteral("サンハイツ"), QStringLiteral("西新宿2-8")}};
-    check("frmMenuBuilding",
-          [&] { return new frmMenuBuilding(frmMenuBuilding::Mode::Change, buildings, buildings.front()); });
-    check("frmMenuSiteiName",
-          [] { return new frmMenuSiteiName(frmMenuSiteiName::Mode::Add, {QStringLiteral("市役所")}); });
-    data.settings.MenuTable.push_back({QStringLiteral("麺"), QStringLiteral("天ざる"), 1100 * 10000, QString()});
-    check("frmMenuBoard", [&] { return new frmMenuBoard(data.settings); });
-    MenuBoardLayout::Slots board = data.settings.MenuBoard;
-    board[1] = {QStringLiteral("天ざる"), 1100 * 10000, QStringLiteral("天ざる")};
-    check("frmMenuBoardK", [&] {
-        return new frmMenuBoardK(board, 1, {QStringLiteral("天ざる"), QStringLiteral("1100")});
+    EXPECT_GE(windows, 45);
+}
+
+TEST_F(AccessibleNames, ValueDisplaysAreReadWithTheirValueAndCombosByTheirCaption)
+{
+    forEachWindow([&](const char *window, QWidget *w) {
+        const QStringList values = silentValueDisplays(w);
+        EXPECT_TRUE(values.isEmpty()) << window << ": " << values.join(QStringLiteral(", ")).toStdString();
+        const QStringList combos = combosReadByValue(w);
+        EXPECT_TRUE(combos.isEmpty()) << window << ": " << combos.join(QStringLiteral(", ")).toStdString();
     });
-    check("frmMenuBCheck", [&] { return new frmMenuBCheck(board, 1); });
-    QLineEdit building;
-    check("frmCustView", [&] { return new frmCustView(data); });
-    check("frmDM", [&] { return new frmDM(data); });
-    check("frmDMPaper", [&] { return new frmDMPaper; });
-    check("frmBuildingIn",
-          [&] { return new frmBuildingIn(data.settings.BuildingList, QStringLiteral("西新宿2-8-1"), &building); });
-    check("frmCustNew", [&] { return new frmCustNew(data); });
-    CustomerRecord customer;
-    customer.CustomerId = 1;
-    customer.Tel = QStringLiteral("0312345678");
-    customer.NameKana = QStringLiteral("ﾔﾏﾀﾞ");
-    ASSERT_TRUE(data.records.AddCustomer(customer));
-    check("frmCust", [&] { return new frmCust(data, data.records.CustomerCount()); });
-    check("frmPostPA", [&] { return new frmPostPA; });
-    check("frmPost", [&] { return new frmPost(ZipDirection::ZipToAddress, &building, &building); });
-    check("frmPreview", [&] { return new frmPreview(doc); });
-    check("frmPrinterBox", [&] { return new frmPrinterBox(doc); });
-    check("frmExit",
-          [&] { return new frmExit(QStringLiteral("/backup/月"), QStringLiteral("Soranowa_bak_24_05_10_18.snb")); });
-    check("frmCompact", [] { return new frmCompact; });
-    check("frmChSales", [&] { return new frmChSales(data); });
-    check("frmChCust", [&] { return new frmChCust(data); });
-    check("frmBackup", [&] { return new frmBackup(data.records); });
-    check("frmRestore", [&] { return new frmRestore(data.records); });
-    check("frmSplash", [] { return new frmSplash; });
+}
+
+TEST_F(AccessibleNames, AmountsAreReadAsTheyChangeAndAChoiceKeepsTheCaption)
+{
+    SavePref("SET", "MENU", "1");
+    data.settings.MenuTable.push_back({QStringLiteral("丼"), QStringLiteral("カツ丼"), YenToCurrency(800), QString()});
+    for (auto &slot : data.settings.MenuBoard)
+        slot = {QStringLiteral("00000"), 0, QStringLiteral("00000")};
+    data.settings.MenuBoard[1] = {QStringLiteral("カツ丼"), YenToCurrency(800), QStringLiteral("カツ丼")};
+    frmOrder order(data);
+    order.show();
+    EXPECT_EQ(readName(order.cboStaff), QStringLiteral("受付ｽﾀｯﾌ"));
+    EXPECT_EQ(readName(order.lblTotal), QStringLiteral("合計 ") + order.lblTotal->text());
+
+    // A dish from the menu board changes every amount; each display is read with its new value.
+    const QString before = order.lblTotal->text();
+    ASSERT_TRUE(AddTestCustomer(data.records, QStringLiteral("0311112222"), QStringLiteral("ｻﾄｳ")) >= 0);
+    order.txtTel->setText(QStringLiteral("0311112222"));
+    order.cmdCheck_Click();
+    order.cbo5g->setCurrentIndex(2);
+    emit order.cbo5g->activated(2);
+    QTest::mouseClick(order.picFrame->cmdMenu[1], Qt::LeftButton);
+    ASSERT_NE(order.lblTotal->text(), before);
+    EXPECT_EQ(readName(order.lblTotal), QStringLiteral("合計 ") + order.lblTotal->text());
+    EXPECT_TRUE(readName(order.lblTotal).contains(QStringLiteral("¥")));
+    EXPECT_EQ(readName(order.lblNum), QStringLiteral("数量 1"));
+    EXPECT_EQ(readName(order.lblpreTotal), QStringLiteral("小計 ") + order.lblpreTotal->text());
+    EXPECT_EQ(readName(order.lblTax), QStringLiteral("税 ") + order.lblTax->text());
+    EXPECT_TRUE(readName(order.lblPoi[0]).startsWith(QStringLiteral("ﾎﾟｲﾝﾄ値引")));
+    EXPECT_TRUE(readName(order.lblPoi[1]).startsWith(QStringLiteral("使用ﾎﾟｲﾝﾄ")));
+
+    // Choosing a staff member: still read as 受付ｽﾀｯﾌ, with the member as the value.
+    order.cboStaff->setCurrentIndex(order.cboStaff->findText(QStringLiteral("佐藤")));
+    ASSERT_EQ(order.cboStaff->currentText(), QStringLiteral("佐藤"));
+    EXPECT_EQ(readName(order.cboStaff), QStringLiteral("受付ｽﾀｯﾌ"));
+    EXPECT_EQ(readValue(order.cboStaff), QStringLiteral("佐藤"));
+    EXPECT_TRUE(silentValueDisplays(&order).isEmpty());
+    EXPECT_TRUE(combosReadByValue(&order).isEmpty());
+
+    // The change calculator's amounts follow the keys typed into it.
+    frmRegi regi(QStringLiteral("¥1,280"));
+    regi.show();
+    const QString paid = readName(regi.lblIn);
+    QTest::keyClicks(&regi, QStringLiteral("2000"));
+    EXPECT_NE(readName(regi.lblIn), paid);
+    EXPECT_TRUE(silentValueDisplays(&regi).isEmpty())
+        << silentValueDisplays(&regi).join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(AccessibleNames, FieldsAreReadByTheirCaptionsWithoutMnemonicOrColon)
@@ -241,6 +206,7 @@ TEST_F(AccessibleNames, FieldsAreReadByTheirCaptionsWithoutMnemonicOrColon)
     EXPECT_EQ(line.cboNum->accessibleName(), QStringLiteral("数量"));
     EXPECT_EQ(host.txtTel->accessibleName(), QStringLiteral("注文者電話番号"));
     EXPECT_EQ(host.chkCoo->accessibleName(), QStringLiteral("ｻｰﾋﾞｽ割引"));
+    PrintDocument doc;
     frmPrinterBox box(doc);
     EXPECT_EQ(box.cboPrinter->accessibleName(), QStringLiteral("プリンター"));
     EXPECT_EQ(box.txtCopy->accessibleName(), QStringLiteral("部数"));

@@ -3,6 +3,7 @@
 // of the order path lies on the screen, uncut by its window, and the confirm button is clicked
 // with the real pointer.
 #include "desktop/desktopfixture.h"
+#include "desktop/screencheck.h"
 #include "desktop/xsession.h"
 
 #include "board/ui/frmJokyo.h"
@@ -29,16 +30,6 @@
 
 namespace
 {
-
-QRect globalRect(const QWidget *w)
-{
-    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-}
-
-QString describe(const QRect &r)
-{
-    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
-}
 
 // Every visible control of `window` lies on the screen and inside each of its parents up to
 // `clip` (the frame's working area for a child window, the dialog itself for a dialog), and
@@ -110,49 +101,18 @@ void clickWithPointer(QWidget *w)
     RunXTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
 }
 
-void shoot(const char *name)
-{
-    const QString folder = qEnvironmentVariable("SORANOWA_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QApplication::processEvents();
-    QScreen *screen = QGuiApplication::primaryScreen();
-    screen->grabWindow(0).save(QStringLiteral("%1/%2x%3_%4.png")
-                                   .arg(folder)
-                                   .arg(screen->geometry().width())
-                                   .arg(screen->geometry().height())
-                                   .arg(QString::fromLatin1(name)));
-}
-
-void report(const QString &line)
-{
-    std::cout << "geometry: " << line.toStdString() << std::endl;
-}
-
-void runOnScreen(QSize size)
-{
-    XSession session(size);
-    if (!session.ok())
-        GTEST_SKIP() << session.error().toStdString();
-    const XSession::Run run = session.runBody(QStringLiteral("DesktopScreens.OrderPathFitsTheScreen"));
-    EXPECT_TRUE(run.passed) << run.output.toStdString();
-    for (const QString &line : run.output.split(QLatin1Char('\n')))
-        if (line.startsWith(QStringLiteral("geometry: ")))
-            std::cout << line.toStdString() << std::endl;
-}
-
 using DesktopScreens = DesktopTest;
 
 } // namespace
 
 TEST(OrderPathOnScreens, At1366x768)
 {
-    runOnScreen(QSize(1366, 768));
+    RunBodyOnScreen(QSize(1366, 768), QStringLiteral("DesktopScreens.OrderPathFitsTheScreen"));
 }
 
 TEST(OrderPathOnScreens, At1024x768)
 {
-    runOnScreen(QSize(1024, 768));
+    RunBodyOnScreen(QSize(1024, 768), QStringLiteral("DesktopScreens.OrderPathFitsTheScreen"));
 }
 
 TEST_F(DesktopScreens, OrderPathFitsTheScreen)

@@ -5,6 +5,7 @@
 #include "board/ui/statusicons.h"
 #include "platform/clock.h"
 #include "store/ui/listsort.h"
+#include "platform/ui/toolicons.h"
 #include "platform/ui/widgetnaming.h"
 #include "store/appdata.h"
 
@@ -181,14 +182,12 @@ void frmJokyo::buildMenus()
 
     tlbJokyo = named(new QToolBar(this), "tlbJokyo");
     tlbJokyo->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tlbPreview = tlbJokyo->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                     QStringLiteral("納品書のﾌﾟﾚﾋﾞｭｰ"));
+    tlbPreview = tlbJokyo->addAction(ToolIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("納品書のﾌﾟﾚﾋﾞｭｰ"));
     tlbPreview->setObjectName(QStringLiteral("tlbPreview"));
-    tlbPrint = tlbJokyo->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("納品書の印刷"));
+    tlbPrint = tlbJokyo->addAction(ToolIcon(QStyle::SP_DialogSaveButton), QStringLiteral("納品書の印刷"));
     tlbPrint->setObjectName(QStringLiteral("tlbPrint"));
     tlbJokyo->addSeparator();
-    tlbHenko =
-        tlbJokyo->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("注文品目の変更"));
+    tlbHenko = tlbJokyo->addAction(ToolIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("注文品目の変更"));
     tlbHenko->setObjectName(QStringLiteral("tlbHenko"));
 
     connect(mnuShinko, &QAction::triggered, this, &frmJokyo::mnuShinko_Click);

@@ -4,6 +4,7 @@
 #include "customers/ui/customerhitmodel.h"
 #include "platform/prompt.h"
 #include "platform/ui/kanakeypad.h"
+#include "platform/ui/toolicons.h"
 #include "platform/ui/widgetnaming.h"
 #include "store/appdata.h"
 #include "store/helpers.h"
@@ -157,14 +158,13 @@ void frmCustView::buildMenus()
 
     tlbCustView = named(new QToolBar(this), "tlbCustView");
     tlbCustView->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tlbDetail =
-        tlbCustView->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("顧客詳細　"));
+    tlbDetail = tlbCustView->addAction(ToolIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("顧客詳細　"));
     tlbDetail->setObjectName(QStringLiteral("tlbDetail"));
     tlbDetail->setData(QStringLiteral("Detail"));
-    tlbReset = tlbCustView->addAction(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("検索ﾘｾｯﾄ"));
+    tlbReset = tlbCustView->addAction(ToolIcon(QStyle::SP_BrowserReload), QStringLiteral("検索ﾘｾｯﾄ"));
     tlbReset->setObjectName(QStringLiteral("tlbReset"));
     tlbReset->setData(QStringLiteral("Reset"));
-    tlbDel = tlbCustView->addAction(style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("顧客削除"));
+    tlbDel = tlbCustView->addAction(ToolIcon(QStyle::SP_TrashIcon), QStringLiteral("顧客削除"));
     tlbDel->setObjectName(QStringLiteral("tlbDel"));
     tlbDel->setData(QStringLiteral("Del"));
 

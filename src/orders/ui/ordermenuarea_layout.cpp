@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/ui/spokennames.h"
 #include "platform/ui/widgetnaming.h"
 #include "store/ui/inputlayer.h"
 
@@ -147,8 +148,10 @@ void OrderMenuArea::placeMenuControls(bool compact)
         grid->setRowStretch(i, 0);
         grid->setColumnStretch(i, 0);
     }
-    // The candidate list takes the height the panel leaves; the board (no list) takes it all.
-    grid->setRowStretch(2, 1);
+    // The candidate list takes the height the panel leaves; the board (no list) takes it all,
+    // also when the window opens in board mode and is laid out after the mode was chosen.
+    grid->setRowStretch(1, m_searchMode == 2 ? 1 : 0);
+    grid->setRowStretch(2, m_searchMode == 2 ? 0 : 1);
     if (!compact) {
         // Candidates on the left, the line buttons, the lines on the right over the full height.
         grid->addWidget(cbo5g, 0, 0);
@@ -188,6 +191,8 @@ QGridLayout *OrderMenuArea::buildPriceControls(QGroupBox *frame, int &freeRow)
     lblPoi[1] = amountLabel("lblPoi1", fraPrice);
     lblPoi[0]->setMinimumWidth(60);
     lblPoi[1]->setMinimumWidth(60);
+    SpeakAsValueDisplay(lblPoi[0], QStringLiteral("ﾎﾟｲﾝﾄ値引"));
+    SpeakAsValueDisplay(lblPoi[1], QStringLiteral("使用ﾎﾟｲﾝﾄ"));
     cmdPoi = named(new QPushButton(QStringLiteral("割引(&P)"), fraPrice), "cmdPoi");
     chkCoo = named(new QCheckBox(QStringLiteral("有"), fraPrice), "chkCoo");
     cboCoo = named(new QComboBox(fraPrice), "cboCoo", QStringLiteral("ｻｰﾋﾞｽ割引額"));

@@ -1,9 +1,13 @@
 #include "platform/ui/widgetnaming.h"
 
+#include "platform/ui/spokennames.h"
+
 #include <QRegularExpression>
 
 QString SpokenCaption(const QString &caption)
 {
+    // Every named control passes here first: from now on combo boxes are read by this name.
+    InstallSpokenNames();
     static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)"));
     static const QRegularExpression ending(QStringLiteral("[\\s：:]+$"));
     QString spoken = caption;
@@ -15,11 +19,17 @@ QString SpokenCaption(const QString &caption)
     return spoken.trimmed();
 }
 
+// A label as the buddy is a value display (合計, 小計): read as the caption followed by the value
+// it shows at the time.
 QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setBuddy(buddy);
-    if (buddy && buddy->accessibleName().isEmpty())
+    if (!buddy || !buddy->accessibleName().isEmpty() || !ValueDisplayCaption(buddy).isEmpty())
+        return label;
+    if (auto *value = qobject_cast<QLabel *>(buddy))
+        SpeakAsValueDisplay(value, SpokenCaption(text));
+    else
         buddy->setAccessibleName(SpokenCaption(text));
     return label;
 }

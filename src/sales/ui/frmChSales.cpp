@@ -44,9 +44,8 @@ frmChSales::frmChSales(AppData &data, QWidget *parent) : QWidget(parent), m_data
     cmdClip = named(new QPushButton(QStringLiteral("グラフのコピー(&C)"), this), "cmdClip");
     cmdPrint->setEnabled(false);
     cmdClip->setEnabled(false);
-    auto *kikanCaption = new QLabel(QStringLiteral("期間："), this);
     lblKikan = named(new QLabel(this), "lblKikan");
-    kikanCaption->setBuddy(lblKikan);
+    auto *kikanCaption = caption(QStringLiteral("期間："), lblKikan, this);
 
     picCh = named(new ChartPanel(this), "picCh");
     picSide = named(new QTableWidget(this), "picSide", QStringLiteral("集計表"));

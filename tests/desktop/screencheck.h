@@ -1,0 +1,17 @@
+#pragma once
+// What the screen tests share: geometry in screen coordinates, readable sizes, screenshots.
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+QRect globalRect(const QWidget *w);
+QString describe(const QRect &r);
+// Leaves a screenshot of the whole screen as SIZE_NAME.png in the folder SORANOWA_SHOTS names.
+void shoot(const QString &name);
+// A line the outer test prints from the session's output.
+void report(const QString &line);
+// Runs the test body `name` ("Suite.Test") in an X session of `size` with a window manager and
+// prints its report lines; skips when no session can start.
+void RunBodyOnScreen(QSize size, const QString &name, int timeoutMs = 120000);
