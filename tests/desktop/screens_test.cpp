@@ -3,6 +3,7 @@
 // of the order path lies on the screen, uncut by its window, and the confirm button is clicked
 // with the real pointer.
 #include "desktop/desktopfixture.h"
+#include "desktop/desktopinput.h"
 #include "desktop/xsession.h"
 
 #include "board/ui/frmJokyo.h"
@@ -100,29 +101,6 @@ bool uncovered(QWidget *w)
     return at == w || (at && w->isAncestorOf(at));
 }
 
-// A click of the real pointer, through the X server.
-void clickWithPointer(QWidget *w)
-{
-    const QPoint centre = w->mapToGlobal(w->rect().center());
-    RunXTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                         QString::number(centre.x()), QString::number(centre.y())});
-    RunXTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-}
-
-void shoot(const char *name)
-{
-    const QString folder = qEnvironmentVariable("SORANOWA_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QApplication::processEvents();
-    QScreen *screen = QGuiApplication::primaryScreen();
-    screen->grabWindow(0).save(QStringLiteral("%1/%2x%3_%4.png")
-                                   .arg(folder)
-                                   .arg(screen->geometry().width())
-                                   .arg(screen->geometry().height())
-                                   .arg(QString::fromLatin1(name)));
-}
-
 void report(const QString &line)
 {
     std::cout << "geometry: " << line.toStdString() << std::endl;
@@ -186,14 +164,14 @@ TEST_F(DesktopScreens, OrderPathFitsTheScreen)
             .arg(order->minimumHeight()));
     QWidget *clip = mdi()->viewport();
     expectOnScreen(order, clip, "opened");
-    shoot("order_opened");
+    ShootScreen("order_opened");
     order->txtTel->setText("0398765432");
     order->cmdCheck_Click();
     expectOnScreen(order, clip, "new caller");
     order->txtTel->setText("0311112222");
     order->cmdCheck_Click();
     expectOnScreen(order, clip, "known caller, kana keys");
-    shoot("order_kana");
+    ShootScreen("order_kana");
     order->cbo5g->setCurrentIndex(1);
     emit order->cbo5g->activated(1);
     emit order->lsvGroup->itemClicked(order->lsvGroup->topLevelItem(0), 0);
@@ -205,14 +183,14 @@ TEST_F(DesktopScreens, OrderPathFitsTheScreen)
     order->chkTime->setChecked(true);
     order->chkCoo->setChecked(true);
     expectOnScreen(order, clip, "board with two lines");
-    shoot("order_board");
+    ShootScreen("order_board");
 
     // The confirm button: uncovered, and the real pointer's click stores the order.
     ASSERT_TRUE(order->cmdGo->isEnabled());
     ASSERT_TRUE(uncovered(order->cmdGo)) << describe(globalRect(order->cmdGo)).toStdString();
     report(QStringLiteral("confirm button %1").arg(describe(globalRect(order->cmdGo))));
     order->chkCoo->setChecked(false);
-    clickWithPointer(order->cmdGo);
+    ClickWithPointer(order->cmdGo);
     ASSERT_TRUE(QTest::qWaitFor([&] { return data->records.SalesCount() == 1; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return mdi()->activeSubWindow() && qobject_cast<frmJokyo *>(mdi()->activeSubWindow()->widget()); },
@@ -221,7 +199,7 @@ TEST_F(DesktopScreens, OrderPathFitsTheScreen)
     EXPECT_EQ(board->SelectedOrderKey(), QStringLiteral("202405101"));
     QTest::qWait(100);
     expectOnScreen(board, clip, "board", 10);
-    shoot("board");
+    ShootScreen("board");
 
     // The order change window of that order: on the screen, its OK button under the pointer.
     bool checked = false;
@@ -235,10 +213,10 @@ TEST_F(DesktopScreens, OrderPathFitsTheScreen)
                    .arg(describe(w->frameGeometry()),
                         w->IsCompact() ? QStringLiteral("compact") : QStringLiteral("wide")));
         expectOnScreen(w, w, "order change", 20);
-        shoot("order_change");
+        ShootScreen("order_change");
         EXPECT_TRUE(uncovered(w->cmdGo));
         checked = true;
-        clickWithPointer(w->cmdGo);
+        ClickWithPointer(w->cmdGo);
     });
     ASSERT_TRUE(board->tlbHenko->isEnabled());
     board->tlbHenko->trigger();

@@ -1,0 +1,322 @@
+// Typing as shop staff type: a real Japanese input method (ibus with Mozc) on a real X server with
+// a window manager, key presses only. What the input method commits in full-width forms, or as
+// kanji, must reach the files in the forms the search and the other programs find again.
+#include "desktop/desktopfixture.h"
+#include "desktop/desktopinput.h"
+#include "desktop/imsession.h"
+#include "desktop/xsession.h"
+
+#include "customers/ui/frmCustNew.h"
+#include "customers/customersearch.h"
+#include "customers/ui/frmCustView.h"
+#include "mock/modal.h"
+#include "mock/testfolder.h"
+#include "orders/ui/frmOrder.h"
+#include "settings/ui/frmMenuName.h"
+#include "store/records.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+
+#include <iostream>
+
+namespace
+{
+
+// 1366x768 unless SORANOWA_IM_SCREEN asks for another size ("1024x768").
+QSize imScreen()
+{
+    const QStringList size = qEnvironmentVariable("SORANOWA_IM_SCREEN").split(QLatin1Char('x'));
+    if (size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0)
+        return QSize(size[0].toInt(), size[1].toInt());
+    return QSize(1366, 768);
+}
+
+void typeInSession(const char *body)
+{
+    XSession x(imScreen());
+    if (!x.ok())
+        GTEST_SKIP() << x.error().toStdString();
+    InputMethodSession im(x);
+    if (!im.ok())
+        GTEST_SKIP() << "no input method: " << im.error().toStdString();
+    const XSession::Run run = x.runBody(QStringLiteral("DesktopTyping.") + QString::fromLatin1(body), im.bodyOptions());
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
+std::string prompts(const TestPrompt &prompt)
+{
+    std::string all;
+    for (const PromptRequest &r : prompt.asked)
+        all += "[" + r.title.toStdString() + "] " + r.text.toStdString() + "\n";
+    return all;
+}
+
+// One customer record of Customer.snw as stored, found by its phone number.
+QByteArray storedCustomer(const QString &file, const QByteArray &tel)
+{
+    const QByteArray bytes = ReadBytes(file);
+    for (qsizetype at = 0; at + kCustomerRecordLength <= bytes.size(); at += kCustomerRecordLength) {
+        const QByteArray record = bytes.mid(at, kCustomerRecordLength);
+        if (record.mid(CustomerOffsets::Tel, CustomerOffsets::NameKana - CustomerOffsets::Tel).trimmed() == tel)
+            return record;
+    }
+    return QByteArray();
+}
+
+QByteArray padded(const QByteArray &text, int width)
+{
+    return text.leftJustified(width, ' ');
+}
+
+// How much the composition of `typed` keys must show before the next key: one character a key.
+std::function<bool(const QString &)> showsCharacters(int count)
+{
+    return [count](const QString &preedit) { return preedit.size() == count; };
+}
+
+class DesktopTyping : public DesktopTest
+{
+  protected:
+    void SetUp() override
+    {
+        DesktopTest::SetUp();
+        if (!InsideXSession())
+            GTEST_SKIP() << "runs inside the X session with an input method that TypingWithMozc starts";
+    }
+
+    // Kana input on in `field`, `keys` typed until the composition meets `shown`, then `more`
+    // keys (conversion) until the composition has changed, and Return to commit. What the
+    // composition showed last before the commit.
+    QString compose(QLineEdit *field, const QString &keys, const std::function<bool(const QString &)> &shown,
+                    const QStringList &more = {})
+    {
+        if (!FocusWithKanaInput(field)) {
+            ADD_FAILURE() << field->objectName().toStdString() << ": the input method did not start composing";
+            return QString();
+        }
+        CompositionWatch watch(field);
+        TypeKeys(keys);
+        if (!watch.waitForPreedit(shown)) {
+            ADD_FAILURE() << keys.toStdString() << " composed as \"" << watch.preedit().toStdString() << "\"";
+            return QString();
+        }
+        for (const QString &key : more) {
+            const QString before = watch.preedit();
+            PressKeys({key});
+            if (!watch.waitForPreedit([&](const QString &p) { return p != before && !p.isEmpty(); })) {
+                ADD_FAILURE() << key.toStdString() << " did not change the composition \"" << before.toStdString()
+                              << "\"";
+                return QString();
+            }
+        }
+        const QString last = watch.preedit();
+        PressKeys({QStringLiteral("Return")});
+        EXPECT_TRUE(watch.waitForPreedit(QString())) << "still composing " << watch.preedit().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !watch.commits().isEmpty(); }, 3000)) << "nothing committed";
+        std::cout << "typed " << keys.toStdString() << " " << more.join(' ').toStdString() << ": composed \""
+                  << last.toStdString() << "\", committed \"" << watch.commits().join(' ').toStdString()
+                  << "\", field \"" << field->text().toStdString() << "\"" << std::endl;
+        return last;
+    }
+
+    // Waits for the field to hold `expected`; the test's own message names what it held.
+    static void expectText(QLineEdit *field, const QString &expected)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == expected; }, 3000))
+            << field->objectName().toStdString() << " holds \"" << field->text().toStdString() << "\", not \""
+            << expected.toStdString() << "\"";
+    }
+
+    frmOrder *openOrderWindow()
+    {
+        openFrame();
+        frmOrder *order = openChild<frmOrder>(Command::Uketsuke);
+        if (order)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return order->txtTel->hasFocus(); }, 3000));
+        return order;
+    }
+};
+
+} // namespace
+
+TEST(TypingWithMozc, OrderWindowPhoneInKanaMode)
+{
+    typeInSession("PhoneTypedInKanaModeFindsTheCaller");
+}
+
+TEST(TypingWithMozc, OrderWindowF10WhileComposing)
+{
+    typeInSession("F10WhileComposingConvertsInsteadOfOpeningTheSearch");
+}
+
+TEST(TypingWithMozc, CustomerRegistration)
+{
+    typeInSession("RegistrationStoresHalfWidthKanaAndAsciiNumbers");
+}
+
+TEST(TypingWithMozc, CustomerSearch)
+{
+    typeInSession("KatakanaSearchFindsHalfWidthCustomers");
+}
+
+TEST(TypingWithMozc, MenuNameReading)
+{
+    typeInSession("ReadingIsTheSoundOfTheCommittedWord");
+}
+
+TEST_F(DesktopTyping, PhoneTypedInKanaModeFindsTheCaller)
+{
+    addCustomer(QStringLiteral("0398760001"), QStringLiteral("ｽｽﾞｷ"));
+    frmOrder *order = openOrderWindow();
+    ASSERT_NE(order, nullptr);
+    // The area code is there already; the rest is typed with the input method on, which shows
+    // the digits full-width.
+    compose(order->txtTel, QStringLiteral("98760001"), showsCharacters(8));
+    ShootScreen("im_order_phone_committed");
+    expectText(order->txtTel, QStringLiteral("0398760001"));
+    PressKeys({QStringLiteral("Return")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return order->lblMsg->text() == QStringLiteral("顧客です"); }, 3000))
+        << order->lblMsg->text().toStdString();
+    EXPECT_EQ(order->txtNameKana->text(), QStringLiteral("ｽｽﾞｷ"));
+    EXPECT_EQ(CopiedText(order->txtTel), QStringLiteral("0398760001"));
+    EXPECT_EQ(prompt.count(), 0) << prompts(prompt);
+}
+
+TEST_F(DesktopTyping, F10WhileComposingConvertsInsteadOfOpeningTheSearch)
+{
+    frmOrder *order = openOrderWindow();
+    ASSERT_NE(order, nullptr);
+    ASSERT_TRUE(FocusWithKanaInput(order->txtTel));
+    {
+        // Whatever dialog opens is recorded and closed, so a wrong answer cannot hang the test.
+        QString opened;
+        ModalHandler anyDialog([&](QWidget *dialog) {
+            opened = dialog->objectName();
+            dialog->close();
+        });
+        CompositionWatch watch(order->txtTel);
+        TypeKeys(QStringLiteral("98760001"));
+        ASSERT_TRUE(watch.waitForPreedit(showsCharacters(8))) << watch.preedit().toStdString();
+        ShootScreen("im_order_composing");
+        const QString fullWidth = watch.preedit();
+        PressKeys({QStringLiteral("F10")});
+        // Mozc's F10 turns the composition half-width; it is still a composition.
+        EXPECT_TRUE(watch.waitForPreedit(QStringLiteral("98760001")))
+            << "composition " << fullWidth.toStdString() << " became " << watch.preedit().toStdString();
+        PressKeys({QStringLiteral("Return")});
+        EXPECT_TRUE(watch.waitForPreedit(QString()));
+        expectText(order->txtTel, QStringLiteral("0398760001"));
+        EXPECT_FALSE(anyDialog.done()) << "F10 opened " << opened.toStdString();
+    }
+
+    // With nothing being composed, F10 is the window's key again.
+    ModalHandler search([](QWidget *dialog) { dialog->close(); });
+    PressKeys({QStringLiteral("F10")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return search.done(); }, 5000)) << "F10 did not open the customer search";
+}
+
+TEST_F(DesktopTyping, RegistrationStoresHalfWidthKanaAndAsciiNumbers)
+{
+    openFrame();
+    frmCustNew dialog(*data, frame.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.txtTel->hasFocus(); }, 3000));
+
+    compose(dialog.txtTel, QStringLiteral("98761111"), showsCharacters(8));
+    expectText(dialog.txtTel, QStringLiteral("0398761111"));
+    // 鈴木 from "suzuki" and a conversion: the field keeps the sound typed, half-width.
+    const QString converted =
+        compose(dialog.txtNameKana, QStringLiteral("suzuki"),
+                [](const QString &p) { return p == QStringLiteral("すずき"); }, {QStringLiteral("space")});
+    EXPECT_NE(converted, QStringLiteral("すずき"));
+    ShootScreen("im_registration_converted");
+    expectText(dialog.txtNameKana, QStringLiteral("ｽｽﾞｷ"));
+    compose(dialog.txtZip, QStringLiteral("1540001"), showsCharacters(7));
+    expectText(dialog.txtZip, QStringLiteral("1540001"));
+    compose(dialog.txtBanchi, QStringLiteral("1-2-3"), showsCharacters(5));
+    expectText(dialog.txtBanchi, QStringLiteral("1-2-3"));
+    ShootScreen("im_registration_filled");
+
+    PressKeys({QStringLiteral("alt+n")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return records().CustomerCount() == 1; }, 5000)) << prompts(prompt);
+    const QByteArray record = storedCustomer(records().filePath(RecordStore::kCustomerFile), "0398761111");
+    ASSERT_EQ(record.size(), kCustomerRecordLength);
+    using namespace CustomerOffsets;
+    EXPECT_EQ(record.mid(NameKana, Zip - NameKana).toHex(' '), padded("\xbd\xbd\xde\xb7", Zip - NameKana).toHex(' '));
+    EXPECT_EQ(record.mid(Zip, City - Zip), padded("1540001", City - Zip));
+    EXPECT_EQ(record.mid(Banchi, Points - Banchi), padded("1-2-3", Points - Banchi));
+    // The only box is the one that says the customer was registered.
+    ASSERT_EQ(prompt.count(), 1) << prompts(prompt);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("登録完了"));
+}
+
+TEST_F(DesktopTyping, KatakanaSearchFindsHalfWidthCustomers)
+{
+    addCustomer(QStringLiteral("0398760001"), QStringLiteral("ｽｽﾞｷ"));
+    addCustomer(QStringLiteral("0398760002"), QStringLiteral("ｽｽﾞｷﾊﾅｺ"));
+    addCustomer(QStringLiteral("0398760003"), QStringLiteral("ｽｽｷ"));
+    addCustomer(QStringLiteral("0398760004"), QStringLiteral("ｻﾄｳ"));
+    frmCustView view(*data);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+
+    // スズキ: "suzuki" turned into full-width katakana with F7.
+    const QString katakana =
+        compose(view.txtMojiSearch, QStringLiteral("suzuki"),
+                [](const QString &p) { return p == QStringLiteral("すずき"); }, {QStringLiteral("F7")});
+    EXPECT_EQ(katakana, QStringLiteral("スズキ"));
+    expectText(view.txtMojiSearch, QStringLiteral("ｽｽﾞｷ"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.RowCount() == 2; }, 3000)) << view.RowCount() << " rows";
+    ASSERT_NE(view.SelectedHit(), nullptr);
+    EXPECT_TRUE(view.SelectedHit()->NameKana.startsWith(QStringLiteral("ｽｽﾞｷ")));
+    EXPECT_EQ(prompt.count(), 0) << prompts(prompt);
+}
+
+TEST_F(DesktopTyping, ReadingIsTheSoundOfTheCommittedWord)
+{
+    // The words Mozc offers for "tenpu" and "tenpura", with their sounds.
+    const QMap<QString, QString> sound = {
+        {QStringLiteral("天ぷら"), QStringLiteral("ﾃﾝﾌﾟﾗ")},
+        {QStringLiteral("天ぷらそば"), QStringLiteral("ﾃﾝﾌﾟﾗｿﾊﾞ")},
+        {QStringLiteral("天麩羅"), QStringLiteral("ﾃﾝﾌﾟﾗ")},
+        {QStringLiteral("天婦羅"), QStringLiteral("ﾃﾝﾌﾟﾗ")},
+        {QStringLiteral("てんぷら"), QStringLiteral("ﾃﾝﾌﾟﾗ")},
+        {QStringLiteral("テンプラ"), QStringLiteral("ﾃﾝﾌﾟﾗ")},
+        {QStringLiteral("天ぷら粉"), QStringLiteral("ﾃﾝﾌﾟﾗｺ")},
+        {QStringLiteral("天ぷらうどん"), QStringLiteral("ﾃﾝﾌﾟﾗｳﾄﾞﾝ")},
+        {QStringLiteral("テンプレート"), QStringLiteral("ﾃﾝﾌﾟﾚｰﾄ")},
+        {QStringLiteral("テンプル"), QStringLiteral("ﾃﾝﾌﾟﾙ")},
+        {QStringLiteral("添付"), QStringLiteral("ﾃﾝﾌﾟ")},
+        {QStringLiteral("天賦"), QStringLiteral("ﾃﾝﾌﾟ")},
+        {QStringLiteral("転封"), QStringLiteral("ﾃﾝﾌﾟ")},
+        {QStringLiteral("てんぷ"), QStringLiteral("ﾃﾝﾌﾟ")},
+    };
+    MenuCatalogue::Group group;
+    group.name = QStringLiteral("麺");
+    frmMenuName dialog(frmMenuName::Mode::Add, group);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    const auto typeName = [&](const QString &keys, const QString &kana, const QString &choose) {
+        // A new name each time: the old one selected and removed.
+        if (!dialog.txtName->text().isEmpty()) {
+            PressKeys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.txtNameKana->text().isEmpty(); }, 3000));
+        }
+        compose(dialog.txtName, keys, [&](const QString &p) { return p == kana; }, {choose});
+        const QString name = dialog.txtName->text();
+        ASSERT_TRUE(sound.contains(name)) << "Mozc committed " << name.toStdString() << " for " << keys.toStdString()
+                                          << "; add its sound to the list";
+        expectText(dialog.txtNameKana, sound.value(name));
+    };
+    // The prediction completes the word: its whole sound, not the three kana typed.
+    typeName(QStringLiteral("tenpu"), QStringLiteral("てんぷ"), QStringLiteral("Tab"));
+    ShootScreen("im_menu_name_predicted");
+    EXPECT_NE(dialog.txtNameKana->text(), QStringLiteral("ﾃﾝﾌﾟ"));
+    // A conversion of what was typed: the sound typed.
+    typeName(QStringLiteral("tenpu"), QStringLiteral("てんぷ"), QStringLiteral("space"));
+    typeName(QStringLiteral("tenpura"), QStringLiteral("てんぷら"), QStringLiteral("space"));
+}
