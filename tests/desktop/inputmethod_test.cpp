@@ -43,6 +43,10 @@ void typeInSession(const char *body)
         GTEST_SKIP() << "no input method: " << im.error().toStdString();
     const XSession::Run run = x.runBody(QStringLiteral("DesktopTyping.") + QString::fromLatin1(body), im.bodyOptions());
     EXPECT_TRUE(run.passed) << run.output.toStdString();
+    // What the input method composed and committed, for the log.
+    for (const QString &line : run.output.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("typed ")))
+            std::cout << line.toStdString() << std::endl;
 }
 
 std::string prompts(const TestPrompt &prompt)
@@ -89,8 +93,10 @@ class DesktopTyping : public DesktopTest
     // Kana input on in `field`, `keys` typed until the composition meets `shown`, then `more`
     // keys (conversion) until the composition has changed, and Return to commit. What the
     // composition showed last before the commit.
+    // With `until`, the last of `more` is pressed again (the next candidate) until the
+    // composition meets it.
     QString compose(QLineEdit *field, const QString &keys, const std::function<bool(const QString &)> &shown,
-                    const QStringList &more = {})
+                    QStringList more = {}, const std::function<bool(const QString &)> &until = {})
     {
         if (!FocusWithKanaInput(field)) {
             ADD_FAILURE() << field->objectName().toStdString() << ": the input method did not start composing";
@@ -102,9 +108,17 @@ class DesktopTyping : public DesktopTest
             ADD_FAILURE() << keys.toStdString() << " composed as \"" << watch.preedit().toStdString() << "\"";
             return QString();
         }
+        if (until) {
+            for (int next = 0; next < 12; ++next)
+                more << more.last();
+        }
+        QStringList pressed;
         for (const QString &key : more) {
+            if (until && until(watch.preedit()))
+                break;
             const QString before = watch.preedit();
             PressKeys({key});
+            pressed << key;
             if (!watch.waitForPreedit([&](const QString &p) { return p != before && !p.isEmpty(); })) {
                 ADD_FAILURE() << key.toStdString() << " did not change the composition \"" << before.toStdString()
                               << "\"";
@@ -115,7 +129,7 @@ class DesktopTyping : public DesktopTest
         PressKeys({QStringLiteral("Return")});
         EXPECT_TRUE(watch.waitForPreedit(QString())) << "still composing " << watch.preedit().toStdString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !watch.commits().isEmpty(); }, 3000)) << "nothing committed";
-        std::cout << "typed " << keys.toStdString() << " " << more.join(' ').toStdString() << ": composed \""
+        std::cout << "typed " << keys.toStdString() << " " << pressed.join(' ').toStdString() << ": composed \""
                   << last.toStdString() << "\", committed \"" << watch.commits().join(' ').toStdString()
                   << "\", field \"" << field->text().toStdString() << "\"" << std::endl;
         return last;
@@ -225,7 +239,8 @@ TEST_F(DesktopTyping, RegistrationStoresHalfWidthKanaAndAsciiNumbers)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.txtTel->hasFocus(); }, 3000));
 
-    compose(dialog.txtTel, QStringLiteral("98761111"), showsCharacters(8));
+    // The shop's area code is there, selected: the whole number typed over it.
+    compose(dialog.txtTel, QStringLiteral("0398761111"), showsCharacters(10));
     expectText(dialog.txtTel, QStringLiteral("0398761111"));
     // 鈴木 from "suzuki" and a conversion: the field keeps the sound typed, half-width.
     const QString converted =
@@ -300,13 +315,15 @@ TEST_F(DesktopTyping, ReadingIsTheSoundOfTheCommittedWord)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
 
-    const auto typeName = [&](const QString &keys, const QString &kana, const QString &choose) {
+    const auto typeName = [&](const QString &keys, const QString &kana, const QString &choose,
+                              const std::function<bool(const QString &)> &until = {}) {
         // A new name each time: the old one selected and removed.
         if (!dialog.txtName->text().isEmpty()) {
             PressKeys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
             EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.txtNameKana->text().isEmpty(); }, 3000));
         }
-        compose(dialog.txtName, keys, [&](const QString &p) { return p == kana; }, {choose});
+        compose(
+            dialog.txtName, keys, [&](const QString &p) { return p == kana; }, {choose}, until);
         const QString name = dialog.txtName->text();
         ASSERT_TRUE(sound.contains(name)) << "Mozc committed " << name.toStdString() << " for " << keys.toStdString()
                                           << "; add its sound to the list";
@@ -314,8 +331,12 @@ TEST_F(DesktopTyping, ReadingIsTheSoundOfTheCommittedWord)
     };
     // The prediction completes the word: its whole sound, not the three kana typed.
     typeName(QStringLiteral("tenpu"), QStringLiteral("てんぷ"), QStringLiteral("Tab"));
-    ShootScreen("im_menu_name_predicted");
     EXPECT_NE(dialog.txtNameKana->text(), QStringLiteral("ﾃﾝﾌﾟ"));
+    // A prediction in kanji, chosen after passing others (テンプレート): the sound of the one
+    // committed, not of one passed on the way.
+    typeName(QStringLiteral("tenpu"), QStringLiteral("てんぷ"), QStringLiteral("Tab"),
+             [](const QString &p) { return p.startsWith(QStringLiteral("天ぷら")); });
+    ShootScreen("im_menu_name_predicted");
     // A conversion of what was typed: the sound typed.
     typeName(QStringLiteral("tenpu"), QStringLiteral("てんぷ"), QStringLiteral("space"));
     typeName(QStringLiteral("tenpura"), QStringLiteral("てんぷら"), QStringLiteral("space"));
