@@ -126,6 +126,10 @@ class DesktopTyping : public DesktopTest
             }
         }
         const QString last = watch.preedit();
+        if (shotBeforeCommit) {
+            ShootScreen(shotBeforeCommit);
+            shotBeforeCommit = nullptr;
+        }
         PressKeys({QStringLiteral("Return")});
         EXPECT_TRUE(watch.waitForPreedit(QString())) << "still composing " << watch.preedit().toStdString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !watch.commits().isEmpty(); }, 3000)) << "nothing committed";
@@ -142,6 +146,9 @@ class DesktopTyping : public DesktopTest
             << field->objectName().toStdString() << " holds \"" << field->text().toStdString() << "\", not \""
             << expected.toStdString() << "\"";
     }
+
+    // The screenshot `compose` takes of the next composition before it is committed.
+    const char *shotBeforeCommit = nullptr;
 
     frmOrder *openOrderWindow()
     {
@@ -187,8 +194,8 @@ TEST_F(DesktopTyping, PhoneTypedInKanaModeFindsTheCaller)
     ASSERT_NE(order, nullptr);
     // The area code is there already; the rest is typed with the input method on, which shows
     // the digits full-width.
+    shotBeforeCommit = "im_order_phone_composing";
     compose(order->txtTel, QStringLiteral("98760001"), showsCharacters(8));
-    ShootScreen("im_order_phone_committed");
     expectText(order->txtTel, QStringLiteral("0398760001"));
     PressKeys({QStringLiteral("Return")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return order->lblMsg->text() == QStringLiteral("顧客です"); }, 3000))
@@ -239,20 +246,21 @@ TEST_F(DesktopTyping, RegistrationStoresHalfWidthKanaAndAsciiNumbers)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.txtTel->hasFocus(); }, 3000));
 
-    // The shop's area code is there, selected: the whole number typed over it.
-    compose(dialog.txtTel, QStringLiteral("0398761111"), showsCharacters(10));
-    expectText(dialog.txtTel, QStringLiteral("0398761111"));
-    // 鈴木 from "suzuki" and a conversion: the field keeps the sound typed, half-width.
-    const QString converted =
-        compose(dialog.txtNameKana, QStringLiteral("suzuki"),
-                [](const QString &p) { return p == QStringLiteral("すずき"); }, {QStringLiteral("space")});
-    EXPECT_NE(converted, QStringLiteral("すずき"));
-    ShootScreen("im_registration_converted");
+    // 鈴木 from "suzuki" and a conversion (the next candidate until it shows): the field keeps
+    // the sound typed, half-width.
+    shotBeforeCommit = "im_registration_converting";
+    const QString converted = compose(
+        dialog.txtNameKana, QStringLiteral("suzuki"), [](const QString &p) { return p == QStringLiteral("すずき"); },
+        {QStringLiteral("space")}, [](const QString &p) { return p == QStringLiteral("鈴木"); });
+    EXPECT_EQ(converted, QStringLiteral("鈴木"));
     expectText(dialog.txtNameKana, QStringLiteral("ｽｽﾞｷ"));
     compose(dialog.txtZip, QStringLiteral("1540001"), showsCharacters(7));
     expectText(dialog.txtZip, QStringLiteral("1540001"));
     compose(dialog.txtBanchi, QStringLiteral("1-2-3"), showsCharacters(5));
     expectText(dialog.txtBanchi, QStringLiteral("1-2-3"));
+    // The number last, so that a refused one cannot keep the focus from the other fields.
+    compose(dialog.txtTel, QStringLiteral("98761111"), showsCharacters(8));
+    expectText(dialog.txtTel, QStringLiteral("0398761111"));
     ShootScreen("im_registration_filled");
 
     PressKeys({QStringLiteral("alt+n")});
