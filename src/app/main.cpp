@@ -3,9 +3,11 @@
 #include "app/singleinstance.h"
 #include "app/startup.h"
 #include "backup/autobackup.h"
+#include "settings/menureading.h"
 #include "platform/ui/messageboxprompt.h"
 #include "platform/ui/programicon.h"
 #include "store/appdata.h"
+#include "store/ui/inputlayer.h"
 
 #include <QApplication>
 
@@ -21,6 +23,9 @@ int main(int argc, char **argv)
     MessageBoxPrompt prompt;
     SetPromptService(&prompt);
     RegisterProgramWindows();
+    // A reading field given a word in kanji without the kana typed for it asks the analyser.
+    InputLayer::SetWordReading(
+        [](const QString &word) { return MenuNameReading(word, QString(), ProgramMenuReader()).value_or(QString()); });
 
     AppData data;
     StartupResult started = RunStartup(data);

@@ -70,6 +70,33 @@ void ApplyCustomerFields(CustomerRecord &c, const CustomerFormFields &f, bool wi
     c.LastEditDate = ToOleDate(now);
 }
 
+bool ApplyEditedCustomerFields(CustomerRecord &c, const CustomerFormFields &loaded, const CustomerFormFields &edited,
+                               const QDateTime &now)
+{
+    CustomerRecord all = c;
+    ApplyCustomerFields(all, edited, true, now);
+    bool changed = false;
+    const auto take = [&changed](auto &field, const auto &fresh, bool edit) {
+        if (edit) {
+            field = fresh;
+            changed = true;
+        }
+    };
+    take(c.Tel, all.Tel, edited.Tel != loaded.Tel);
+    take(c.NameKana, all.NameKana, edited.NameKana != loaded.NameKana);
+    take(c.Zip, all.Zip, edited.Zip != loaded.Zip);
+    take(c.City, all.City, edited.City != loaded.City);
+    take(c.Banchi, all.Banchi, edited.Banchi != loaded.Banchi);
+    take(c.Building, all.Building, edited.Building != loaded.Building);
+    take(c.Remarks, all.Remarks, edited.Remarks != loaded.Remarks);
+    take(c.Points, all.Points, edited.Points != loaded.Points);
+    take(c.Motive, all.Motive, edited.Motive != loaded.Motive);
+    take(c.DmFlag, all.DmFlag, edited.DmFlag != loaded.DmFlag);
+    if (changed)
+        c.LastEditDate = all.LastEditDate;
+    return changed;
+}
+
 namespace
 {
 

@@ -39,6 +39,11 @@ qint32 PointsOfText(const QString &points);      // its number, 0 when empty or 
 // since the new-customer window has no points field.
 void ApplyCustomerFields(CustomerRecord &customer, const CustomerFormFields &fields, bool withPoints,
                          const QDateTime &now);
+// Only the fields the staff changed from what was loaded go onto `customer` (with LastEditDate);
+// the others keep their stored text byte for byte, however long. False, and `customer`
+// untouched, when nothing was changed.
+bool ApplyEditedCustomerFields(CustomerRecord &customer, const CustomerFormFields &loaded,
+                               const CustomerFormFields &edited, const QDateTime &now);
 
 // Why registering refuses the fields (checked in this order).
 enum class NewCustomerRefusal { None, TelMissing, NameMissing, DuplicateTel };

@@ -5,8 +5,6 @@
 #include <QFileInfo>
 
 #include <mecab.h>
-#include <unicode/translit.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <mutex>
@@ -19,19 +17,6 @@
 
 namespace
 {
-
-icu::Transliterator *kanaTransliterator()
-{
-    static const std::unique_ptr<icu::Transliterator> instance = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Transliterator> t(
-            icu::Transliterator::createInstance("Hiragana-Katakana; Fullwidth-Halfwidth", UTRANS_FORWARD, status));
-        if (U_FAILURE(status))
-            t.reset();
-        return t;
-    }();
-    return instance.get();
-}
 
 bool isSingleByte(QChar c)
 {
@@ -71,16 +56,6 @@ std::optional<QString> dictionaryReading(const char *feature)
 }
 
 } // namespace
-
-QString KanaToHalfWidthKatakana(const QString &text)
-{
-    icu::Transliterator *t = kanaTransliterator();
-    if (text.isEmpty() || !t)
-        return text;
-    icu::UnicodeString s(reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
-    t->transliterate(s);
-    return QString(reinterpret_cast<const QChar *>(s.getBuffer()), s.length());
-}
 
 struct MenuReader::Analyser {
     std::unique_ptr<MeCab::Model> model;

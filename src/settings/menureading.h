@@ -1,6 +1,8 @@
 // Readings (furigana) of menu names in half-width katakana, for order entry's search by reading.
 #pragma once
 
+#include "store/inputtext.h" // KanaToHalfWidthKatakana
+
 #include <QString>
 
 #include <memory>
@@ -50,9 +52,6 @@ MenuReader &ProgramMenuReader();
 // (made half-width katakana) when there is one, otherwise the analyser's. A typed reading is the
 // caller's to keep; this is only asked when the field is left to the program.
 std::optional<QString> MenuNameReading(const QString &name, const QString &inputMethodReading, MenuReader &reader);
-
-// Half-width katakana of kana text; ASCII and half-width characters stay as they are.
-QString KanaToHalfWidthKatakana(const QString &text);
 
 // What a composition the input method committed adds to the reading: the committed text itself
 // when it is single-byte once made half-width (ASCII, half-width katakana), otherwise the reading

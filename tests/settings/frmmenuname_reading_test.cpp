@@ -1,6 +1,8 @@
 // The item dialog fills in the reading of a new menu name, and never replaces one the staff typed.
 #include "settings/ui/frmMenuName.h"
 
+#include "mock/inputmethod.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -76,18 +78,65 @@ TEST(MenuNameDialog, ReadingFollowsTheInputMethodAndTheAnalyserFillsWhatItMissed
     EXPECT_EQ(kana->text(), QStringLiteral("ﾄｸｾｲｶｼﾜﾃｲｼｮｸｾｯﾄA"));
 
     // Emptying the name empties the reading. A word that arrives without its sound (no kana
-    // composition shown) leaves the reading incomplete, and leaving the name takes the analyser's.
+    // composition shown) is read by the analyser.
     name->selectAll();
     QTest::keyClick(name, Qt::Key_Backspace);
     EXPECT_TRUE(kana->text().isEmpty());
     composeWord(name, {QStringLiteral("おやこ"), QStringLiteral("親子")}, QStringLiteral("親子"));
     composeWord(name, {}, QStringLiteral("丼"));
-    EXPECT_EQ(kana->text(), QStringLiteral("ｵﾔｺ"));
+    EXPECT_EQ(kana->text(), QStringLiteral("ｵﾔｺﾄﾞﾝ"));
     emit name->editingFinished();
     EXPECT_EQ(kana->text(), QStringLiteral("ｵﾔｺﾄﾞﾝ"));
 
     // Typing over the whole name starts the reading again.
     name->selectAll();
     composeWord(name, {QStringLiteral("かつどん"), QStringLiteral("カツ丼")}, QStringLiteral("カツ丼"));
+    EXPECT_EQ(kana->text(), QStringLiteral("ｶﾂﾄﾞﾝ"));
+}
+
+TEST(MenuNameDialog, APredictedWordIsReadWholeNotAsThePrefixTyped)
+{
+    MenuCatalogue::Group group;
+    group.name = QStringLiteral("麺");
+    frmMenuName dialog(frmMenuName::Mode::Add, group);
+    dialog.show();
+    QLineEdit *name = dialog.txtName;
+    QLineEdit *kana = dialog.txtNameKana;
+    name->setFocus();
+
+    // "tenpu" and Tab: the input method's prediction is taken after three kana.
+    const QStringList typed = {QStringLiteral("て"), QStringLiteral("てn"), QStringLiteral("てん"),
+                               QStringLiteral("てんp"), QStringLiteral("てんぷ")};
+    composeWord(name, typed + QStringList{QStringLiteral("天ぷらそば")}, QStringLiteral("天ぷらそば"));
+    EXPECT_EQ(kana->text(), QStringLiteral("ﾃﾝﾌﾟﾗｿﾊﾞ"));
+
+    // Paging through the predictions past a katakana word leaves nothing of it.
+    name->selectAll();
+    composeWord(name, typed + QStringList{QStringLiteral("テンプレート"), QStringLiteral("天ぷらそば")},
+                QStringLiteral("天ぷらそば"));
+    EXPECT_EQ(name->text(), QStringLiteral("天ぷらそば"));
+    EXPECT_EQ(kana->text(), QStringLiteral("ﾃﾝﾌﾟﾗｿﾊﾞ"));
+
+    // A word typed whole keeps the shop's own sound.
+    name->selectAll();
+    composeWord(name, {QStringLiteral("てんぷらそば"), QStringLiteral("天麩羅蕎麦")}, QStringLiteral("天麩羅蕎麦"));
+    EXPECT_EQ(kana->text(), QStringLiteral("ﾃﾝﾌﾟﾗｿﾊﾞ"));
+}
+
+TEST(MenuNameDialog, AReadingTypedInHiraganaIsStoredAsHalfWidthKatakana)
+{
+    MenuCatalogue::Group group;
+    group.name = QStringLiteral("丼");
+    frmMenuName dialog(frmMenuName::Mode::Add, group);
+    dialog.show();
+    QLineEdit *kana = dialog.txtNameKana;
+    kana->setFocus();
+    composeWord(kana, {QStringLiteral("てんどん")}, QStringLiteral("てんどん"));
+    EXPECT_EQ(kana->text(), QStringLiteral("ﾃﾝﾄﾞﾝ"));
+    kana->clear();
+    TypeKeys(kana, QStringLiteral("かつどん"));
+    EXPECT_EQ(kana->text(), QStringLiteral("ｶﾂﾄﾞﾝ"));
+    kana->clear();
+    composeWord(kana, {}, QStringLiteral("カツドン"));
     EXPECT_EQ(kana->text(), QStringLiteral("ｶﾂﾄﾞﾝ"));
 }

@@ -15,6 +15,7 @@
 #include "store/cp932.h"
 #include "store/helpers.h"
 #include "store/settingfiles.h"
+#include "store/ui/inputlayer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -409,8 +410,11 @@ TEST(ShienDialogs, LimitsAndWhenOkMayBePressed)
     TestPrompt prompt;
     const std::vector<InputSupport::Building> none;
     frmMenuBuilding building(frmMenuBuilding::Mode::Add, none);
-    EXPECT_EQ(building.txtBuilding->maxLength(), 20);
-    EXPECT_GT(building.txtAddress->maxLength(), 1000); // a location has no limit
+    // A building name goes into a customer's building field; a location has no limit.
+    QTest::keyClicks(building.txtBuilding, QString(21, QLatin1Char('M')));
+    EXPECT_EQ(building.txtBuilding->text(), QString(20, QLatin1Char('M')));
+    QTest::keyClicks(building.txtAddress, QString(300, QLatin1Char('1')));
+    EXPECT_EQ(building.txtAddress->text().size(), 300);
     building.txtBuilding->setText(QStringLiteral("メゾン"));
     building.txtAddress->setText(QStringLiteral("   "));
     EXPECT_FALSE(building.cmdOK->isEnabled()); // blanks would be found in nearly every address
@@ -420,7 +424,7 @@ TEST(ShienDialogs, LimitsAndWhenOkMayBePressed)
     EXPECT_FALSE(building.cmdOK->isEnabled());
 
     frmMenuSiteiName place(frmMenuSiteiName::Mode::Change, {QStringLiteral("市役所")}, QStringLiteral("市役所"));
-    EXPECT_EQ(place.txtSiteiName->maxLength(), 20);
+    EXPECT_EQ(InputLayer::Of(place.txtSiteiName)->characterLimit(), 20);
     EXPECT_EQ(place.txtSiteiName->text(), QStringLiteral("市役所"));
     EXPECT_FALSE(place.cmdOK->isEnabled());
     // Edited back to its own name, the destination counts as already present.

@@ -5,6 +5,7 @@
 #include "mock/testprompt.h"
 #include "settings/ui/frmShop.h"
 #include "store/settingfiles.h"
+#include "store/ui/inputlayer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -146,8 +147,10 @@ TEST_F(ShopWindow, OpensWithTheStoredValuesAndEveryCaption)
     const std::pair<const char *, int> lengths[] = {{"txtShopName", 20}, {"txtZip", 7},      {"txtAddress", 40},
                                                     {"txtTel0", 7},      {"txtTel1", 7},     {"txtTel2", 7},
                                                     {"txtTax", 2},       {"txtRenraku", 40}, {"txtInfo", 38}};
-    for (const auto &[name, length] : lengths)
-        EXPECT_EQ(edit(name)->maxLength(), length) << name;
+    for (const auto &[name, length] : lengths) {
+        ASSERT_NE(InputLayer::Of(edit(name)), nullptr) << name;
+        EXPECT_EQ(InputLayer::Of(edit(name))->characterLimit(), length) << name;
+    }
 
     // Every caption is the buddy of its field.
     const std::pair<QString, const char *> captions[] = {

@@ -3,6 +3,8 @@
 #include "customers/ui/frmBuildingIn.h"
 #include "customers/ui/postallookup.h"
 #include "platform/ui/widgetnaming.h"
+#include "store/recordwidths.h"
+#include "store/ui/inputlayer.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,12 +14,15 @@
 namespace
 {
 
-QLineEdit *field(QWidget *parent, const char *name, int limit, Qt::InputMethodHints hints = Qt::ImhNone)
+// Limits count the bytes of the record field, so a typed value is never cut when stored; values
+// loaded from the file are shown whole whatever their length.
+QLineEdit *field(QWidget *parent, const char *name, InputKind kind, int byteLimit,
+                 Qt::InputMethodHints hints = Qt::ImhNone)
 {
     auto *e = named(new QLineEdit(parent), name);
-    e->setMaxLength(limit);
     if (hints != Qt::ImhNone)
         e->setInputMethodHints(hints);
+    InputLayer::Equip(e, kind, byteLimit);
     return e;
 }
 
@@ -26,14 +31,13 @@ QLineEdit *field(QWidget *parent, const char *name, int limit, Qt::InputMethodHi
 CustomerEditors MakeCustomerEditors(QWidget *parent, const CustomerEditorOptions &o)
 {
     CustomerEditors e;
-    // Input method off for numbers; the kana name asks for half-width katakana.
-    e.txtTel = field(parent, "txtTel", 12, Qt::ImhDialableCharactersOnly | Qt::ImhLatinOnly);
-    e.txtNameKana = field(parent, "txtNameKana", 30, Qt::ImhPreferLatin);
-    e.txtZip = field(parent, "txtZip", 8, Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
+    e.txtTel = field(parent, "txtTel", InputKind::InputMethodOff, 12, Qt::ImhDialableCharactersOnly);
+    e.txtNameKana = field(parent, "txtNameKana", InputKind::HalfWidthKana, CustomerFieldWidth::NameKana);
+    e.txtZip = field(parent, "txtZip", InputKind::InputMethodOff, CustomerFieldWidth::Zip);
     e.cmdZip = named(new QPushButton(o.zipCaption, parent), "cmdZip", QStringLiteral("郵便番号の参照"));
-    e.txtShiku = field(parent, "txtShiku", 25);
-    e.txtBanchi = field(parent, "txtBanchi", 25);
-    e.txtBuilding = field(parent, "txtBuilding", 20);
+    e.txtShiku = field(parent, "txtShiku", InputKind::Japanese, CustomerFieldWidth::City);
+    e.txtBanchi = field(parent, "txtBanchi", InputKind::Japanese, CustomerFieldWidth::Banchi);
+    e.txtBuilding = field(parent, "txtBuilding", InputKind::Japanese, CustomerFieldWidth::Building);
     e.cmdBuilding =
         named(new QPushButton(QStringLiteral("参照(&S)"), parent), "cmdBuilding", QStringLiteral("マンション名の参照"));
     e.cboDouki = named(new QComboBox(parent), "cboDouki");
@@ -42,9 +46,9 @@ CustomerEditors MakeCustomerEditors(QWidget *parent, const CustomerEditorOptions
     e.optDM[0] = named(new QRadioButton(QStringLiteral("する"), parent), "optDM0", QStringLiteral("DM送付する"));
     e.optDM[1] = named(new QRadioButton(QStringLiteral("しない"), parent), "optDM1", QStringLiteral("DM送付しない"));
     e.optDM[0]->setChecked(true);
-    e.txtEtc = field(parent, "txtEtc", o.remarksLimit);
+    e.txtEtc = field(parent, "txtEtc", InputKind::Japanese, CustomerFieldWidth::Remarks);
     if (o.withPoints)
-        e.txtPoint = field(parent, "txtPoint", 6, Qt::ImhFormattedNumbersOnly | Qt::ImhLatinOnly);
+        e.txtPoint = field(parent, "txtPoint", InputKind::InputMethodOff, 6, Qt::ImhDigitsOnly);
     return e;
 }
 

@@ -33,7 +33,6 @@ struct CustomerEditors {
 
 struct CustomerEditorOptions {
     QString zipCaption; // "参照(&R)" or "参照(&S)..."
-    int remarksLimit = 50;
     bool withPoints = false;
     QStringList motives;
 };

@@ -4,6 +4,8 @@
 #include "platform/ui/buttonrow.h"
 #include "platform/ui/widgetnaming.h"
 #include "store/helpers.h"
+#include "store/recordwidths.h"
+#include "store/ui/inputlayer.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,6 +24,8 @@ frmBuildingIn::frmBuildingIn(QStringList &buildingList, const QString &address, 
 
     txtBuilding = named(new QLineEdit(this), "txtBuilding");
     txtAddress = named(new QLineEdit(address, this), "txtAddress");
+    InputLayer::Equip(txtBuilding, InputKind::Japanese, CustomerFieldWidth::Building);
+    InputLayer::Equip(txtAddress, InputKind::Japanese, 0);
     auto *form = new QFormLayout;
     form->addRow(caption(QStringLiteral("マンション名："), txtBuilding, this), txtBuilding);
     form->addRow(caption(QStringLiteral("マンション所在地："), txtAddress, this), txtAddress);

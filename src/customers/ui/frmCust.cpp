@@ -81,7 +81,6 @@ QWidget *frmCust::buildCustomerTab()
     auto *page = named(new QWidget, "tabCustomer");
     CustomerEditorOptions options;
     options.zipCaption = QStringLiteral("参照(&S)...");
-    options.remarksLimit = 25;
     options.withPoints = true;
     options.motives = m_data.settings.MotiveList;
     m_editors = MakeCustomerEditors(page, options);
@@ -178,8 +177,9 @@ void frmCust::openWindow(int pos)
     m_loaded = record.has_value();
     m_record = record.value_or(CustomerRecord());
     m_loadedTel = TrimField(m_record.Tel);
+    m_loadedFields = FieldsOfCustomer(m_record);
 
-    m_editors.show(FieldsOfCustomer(m_record));
+    m_editors.show(m_loadedFields);
     if (m_loaded) {
         lblID->setText(FormatCustomerNo(m_record.CustomerId));
         lblKinyu->setText(LastEditText(m_record.LastEditDate));
@@ -218,10 +218,13 @@ bool frmCust::Save(bool closeAfter)
         return false;
     }
     CustomerRecord changed = m_record;
-    ApplyCustomerFields(changed, fields, true, Clock::Now());
-    if (!m_data.records.UpdateCustomer(m_pos, changed))
-        return false;
-    m_record = changed;
+    // Nothing changed is nothing to write: a long stored value stays as the file has it.
+    if (ApplyEditedCustomerFields(changed, m_loadedFields, fields, Clock::Now())) {
+        if (!m_data.records.UpdateCustomer(m_pos, changed))
+            return false;
+        m_record = changed;
+        m_loadedFields = fields;
+    }
     lblKinyu->setText(LastEditText(m_record.LastEditDate));
     cmdOk[1]->setEnabled(false);
     if (m_record.DmFlag == 1)

@@ -76,6 +76,7 @@ class frmCust : public QDialog
     int m_pos = -1;
     bool m_loaded = false;
     QString m_loadedTel;
+    CustomerFormFields m_loadedFields; // as shown when loaded or last saved
     int m_salesSortColumn = 0;
     SortOrder m_salesOrder = SortOrder::Ascending;
     int m_goodsSortColumn = -1;

@@ -59,7 +59,6 @@ QWidget *frmCustNew::buildInputTab()
     auto *page = named(new QWidget, "tabInput");
     CustomerEditorOptions options;
     options.zipCaption = QStringLiteral("参照(&R)");
-    options.remarksLimit = 50;
     options.motives = m_data.settings.MotiveList;
     m_editors = MakeCustomerEditors(page, options);
     txtTel = m_editors.txtTel;

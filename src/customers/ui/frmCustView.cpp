@@ -7,7 +7,9 @@
 #include "platform/ui/widgetnaming.h"
 #include "store/appdata.h"
 #include "store/helpers.h"
+#include "store/recordwidths.h"
 #include "store/ui/fieldcheck.h"
+#include "store/ui/inputlayer.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -182,7 +184,7 @@ QWidget *frmCustView::buildSearchFrames()
 
     fraTel = named(new QGroupBox(QStringLiteral("電話番号で検索"), area), "fraTel");
     txtTelSearch = named(new QLineEdit(fraTel), "txtTelSearch", fraTel->title());
-    txtTelSearch->setMaxLength(14);
+    InputLayer::Equip(txtTelSearch, InputKind::InputMethodOff, CustomerFieldWidth::Tel);
     cmdTelClear = named(new QPushButton(QStringLiteral("1文字クリア(&T)"), fraTel), "cmdTelClear",
                         QStringLiteral("電話番号を1文字クリア"));
     auto *telRow = new QHBoxLayout(fraTel);
@@ -191,7 +193,7 @@ QWidget *frmCustView::buildSearchFrames()
 
     fraID = named(new QGroupBox(QStringLiteral("顧客IDで検索"), area), "fraID");
     txtIDSearch = named(new QLineEdit(fraID), "txtIDSearch", fraID->title());
-    txtIDSearch->setMaxLength(10);
+    InputLayer::Equip(txtIDSearch, InputKind::InputMethodOff, 10);
     cmdIDSearch = named(new QPushButton(QStringLiteral("検索(&S)"), fraID), "cmdIDSearch");
     auto *idRow = new QHBoxLayout(fraID);
     idRow->addWidget(txtIDSearch, 1);
@@ -204,7 +206,7 @@ QWidget *frmCustView::buildSearchFrames()
 
     fraMoji = named(new QGroupBox(QStringLiteral("50音で検索"), area), "fraMoji");
     txtMojiSearch = named(new QLineEdit(fraMoji), "txtMojiSearch", fraMoji->title());
-    txtMojiSearch->setMaxLength(30);
+    InputLayer::Equip(txtMojiSearch, InputKind::HalfWidthKana, CustomerFieldWidth::NameKana);
     cmdMojiClear = named(new QPushButton(QStringLiteral("1文字クリア(&M)"), fraMoji), "cmdMojiClear",
                          QStringLiteral("名前を1文字クリア"));
     cmd50 = named(new KanaKeypad(keypadLayout(), fraMoji), "cmd50", QStringLiteral("50音キー"));

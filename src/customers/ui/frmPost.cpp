@@ -3,6 +3,7 @@
 #include "platform/ui/buttonrow.h"
 #include "platform/ui/widgetnaming.h"
 #include "store/helpers.h"
+#include "store/ui/inputlayer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,8 @@ frmPost::frmPost(ZipDirection direction, QLineEdit *zipField, QLineEdit *address
     setModal(true);
 
     txtKey = named(new QLineEdit(this), "txtKey");
+    // A postal code or part of an address: digits typed full-width are searched as ASCII.
+    InputLayer::Equip(txtKey, InputKind::Japanese, 0);
     cmdRe = named(new QPushButton(QStringLiteral("再検索(&R)"), this), "cmdRe", QStringLiteral("再検索(&R)"));
     lstPostView = named(new QListWidget(this), "lstPostView", QStringLiteral("検索結果"));
     lstPostView->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -7,6 +7,7 @@
 #include "store/numbertext.h"
 #include "store/preferences.h"
 #include "store/records.h"
+#include "store/ui/inputlayer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,17 +70,21 @@ frmMenuIn::frmMenuIn(SettingTables &tables, OrderWindowHost &host, Mode mode, QW
 
     txtName = named(new QLineEdit, "txtName");
     txtName->setMinimumWidth(260);
+    // Item names and options fill the order's 30-byte line fields.
+    InputLayer::Equip(txtName, InputKind::Japanese, 30);
 
     cboNum = named(new QComboBox, "cboNum");
     cboNum->setEditable(true);
     cboNum->setInsertPolicy(QComboBox::NoInsert);
     for (int i = 1; i <= 10; ++i)
         cboNum->addItem(QString::number(i));
+    InputLayer::Equip(cboNum, InputKind::InputMethodOff, 0);
 
     cboSub = named(new QComboBox, "cboSub");
     cboSub->setEditable(true);
     cboSub->setInsertPolicy(QComboBox::NoInsert);
     cboSub->addItem(kNoOption);
+    InputLayer::Equip(cboSub, InputKind::Japanese, 30);
     for (int i = 1; i < m_tables.MenuOptionList.size(); ++i) {
         if (!m_tables.MenuOptionList.at(i).isEmpty())
             cboSub->addItem(m_tables.MenuOptionList.at(i));
@@ -88,6 +93,7 @@ frmMenuIn::frmMenuIn(SettingTables &tables, OrderWindowHost &host, Mode mode, QW
     txtMoney = named(new QLineEdit, "txtMoney");
     txtMoney->setAlignment(Qt::AlignRight);
     txtMoney->setMaximumWidth(110);
+    InputLayer::Equip(txtMoney, InputKind::InputMethodOff, 0);
 
     chkReset = named(new QCheckBox(QStringLiteral("メニュー候補をリセット")), "chkReset");
     chkReset->setChecked(g_resetCandidates);

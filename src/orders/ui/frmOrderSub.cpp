@@ -5,6 +5,8 @@
 #include "platform/ui/buttonrow.h"
 #include "platform/ui/widgetnaming.h"
 #include "store/recordstore.h"
+#include "store/recordwidths.h"
+#include "store/ui/inputlayer.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +28,7 @@ frmOrderSub::frmOrderSub(const RecordStore &records, QWidget *parent)
     keyboard = named(new KanaKeyboard(fraSearch), "kanaKeyboard", QStringLiteral("50音キーボード"));
 
     txtMojiSearch = named(new QLineEdit(fraSearch), "txtMojiSearch");
+    InputLayer::Equip(txtMojiSearch, InputKind::HalfWidthKana, CustomerFieldWidth::NameKana);
     QLabel *lblName = caption(QStringLiteral("ﾅﾏｴ："), txtMojiSearch, fraSearch);
     cmdMojiClear = named(new QPushButton(QStringLiteral("1文字クリア(&M)"), fraSearch), "cmdMojiClear");
 

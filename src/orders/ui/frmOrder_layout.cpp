@@ -28,6 +28,8 @@
 #include <algorithm>
 
 #include "platform/ui/widgetnaming.h"
+#include "store/recordwidths.h"
+#include "store/ui/inputlayer.h"
 
 const QString frmOrder::kConfirmPrintCaption = QStringLiteral(" 注文確定＆印刷 ");
 const QString frmOrder::kConfirmCaption = QStringLiteral("     注文確定     ");
@@ -112,12 +114,13 @@ QGroupBox *frmOrder::buildPhoneSection()
     grid->setVerticalSpacing(3);
 
     txtTel = named(new QLineEdit(fraTel), "txtTel", QStringLiteral("注文者電話番号"));
-    txtTel->setMaxLength(14);
     QFont big = txtTel->font();
     big.setPointSizeF(big.pointSizeF() * 1.3);
     big.setBold(true);
     txtTel->setFont(big);
     txtTel->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    // The record holds 14 bytes; full-width digits typed with the input method on arrive as ASCII.
+    InputLayer::Equip(txtTel, InputKind::InputMethodOff, CustomerFieldWidth::Tel);
     QLabel *telHint = hint(QStringLiteral("（ハイホンなしで入力）"), txtTel, fraTel);
     cmdCheck = named(new QPushButton(QStringLiteral("顧客チェック(&G)"), fraTel), "cmdCheck");
 
@@ -164,9 +167,7 @@ QGroupBox *frmOrder::buildCustomerSection()
     lblMsg->setFont(bold);
 
     txtNameKana = named(new QLineEdit(fraCust), "txtNameKana");
-    txtNameKana->setMaxLength(30);
     txtZip = named(new QLineEdit(fraCust), "txtZip");
-    txtZip->setMaxLength(8);
     cmdZip = named(new QPushButton(QStringLiteral("参照(&S)..."), fraCust), "cmdZip");
     txtShiku = named(new QLineEdit(fraCust), "txtShiku");
     txtBanchi = named(new QLineEdit(fraCust), "txtBanchi");
@@ -174,6 +175,13 @@ QGroupBox *frmOrder::buildCustomerSection()
     cmdBuilding = named(new QPushButton(QStringLiteral("参照(&S)..."), fraCust), "cmdBuilding");
     cboDouki = named(new QComboBox(fraCust), "cboDouki");
     txtEtc = named(new QLineEdit(fraCust), "txtEtc");
+    // Limits count the bytes of the customer record's fields, so nothing is cut when stored.
+    InputLayer::Equip(txtNameKana, InputKind::HalfWidthKana, CustomerFieldWidth::NameKana);
+    InputLayer::Equip(txtZip, InputKind::InputMethodOff, CustomerFieldWidth::Zip);
+    InputLayer::Equip(txtShiku, InputKind::Japanese, CustomerFieldWidth::City);
+    InputLayer::Equip(txtBanchi, InputKind::Japanese, CustomerFieldWidth::Banchi);
+    InputLayer::Equip(txtBuilding, InputKind::Japanese, CustomerFieldWidth::Building);
+    InputLayer::Equip(txtEtc, InputKind::Japanese, CustomerFieldWidth::Remarks);
     cmdNew = named(new QPushButton(QStringLiteral("顧客新規登録(&N)"), fraCust), "cmdNew");
     cmdChange = named(new QPushButton(QStringLiteral("登録内容変更(&H)"), fraCust), "cmdChange");
     cmdCust = named(new QPushButton(QStringLiteral("顧客詳細(&K)"), fraCust), "cmdCust");

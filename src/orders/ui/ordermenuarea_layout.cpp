@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/widgetnaming.h"
+#include "store/ui/inputlayer.h"
 
 namespace
 {
@@ -64,6 +65,7 @@ void OrderMenuArea::buildMenuControls(QGroupBox *frame)
     auto *searchRow = new QHBoxLayout;
     txtMojiSearch = named(new QLineEdit(picKana), "txtMojiSearch", QStringLiteral("読み"));
     txtMojiSearch->setReadOnly(true);
+    InputLayer::Equip(txtMojiSearch, InputKind::HalfWidthKana, 0);
     cmdMojiClear = named(new QPushButton(QStringLiteral("<"), picKana), "cmdMojiClear", QStringLiteral("1文字クリア"));
     cmdMojiAllClear =
         named(new QPushButton(QStringLiteral("<<"), picKana), "cmdMojiAllClear", QStringLiteral("全てクリア"));
@@ -192,9 +194,11 @@ QGridLayout *OrderMenuArea::buildPriceControls(QGroupBox *frame, int &freeRow)
     cboCoo->setEditable(true);
     cboCoo->setInsertPolicy(QComboBox::NoInsert);
     cboCoo->setMinimumWidth(80);
+    InputLayer::Equip(cboCoo, InputKind::InputMethodOff, 0);
     txtHai = named(new QLineEdit(fraPrice), "txtHai");
     txtHai->setAlignment(Qt::AlignRight);
     txtHai->setMaximumWidth(70);
+    InputLayer::Equip(txtHai, InputKind::InputMethodOff, 0);
     cmdHai = named(new QPushButton(QStringLiteral("配達料追加(&H)"), fraPrice), "cmdHai");
     chkTime = named(new QCheckBox(QStringLiteral("有"), fraPrice), "chkTime");
     dtpTime = named(new QDateTimeEdit(fraPrice), "dtpTime", QStringLiteral("指定時刻"));
@@ -204,6 +208,8 @@ QGridLayout *OrderMenuArea::buildPriceControls(QGroupBox *frame, int &freeRow)
     cboSitei = named(new QComboBox(fraPrice), "cboSitei");
     cboSitei->setEditable(true);
     cboSitei->setInsertPolicy(QComboBox::NoInsert);
+    // The place is stored in the order's 36-byte delivery-place field.
+    InputLayer::Equip(cboSitei, InputKind::Japanese, 36);
 
     // Three columns: the amounts, the discounts and extras, then who and where with the
     // confirm button.

@@ -3,6 +3,7 @@
 #include "platform/prompt.h"
 #include "platform/ui/buttonrow.h"
 #include "platform/ui/widgetnaming.h"
+#include "store/ui/inputlayer.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -19,8 +20,10 @@ frmMenuBuilding::frmMenuBuilding(Mode mode, const std::vector<InputSupport::Buil
     setWindowTitle(mode == Mode::Add ? QStringLiteral("マンション名等の追加") : QStringLiteral("マンション名等の変更"));
 
     txtBuilding = named(new QLineEdit(this), "txtBuilding");
-    txtBuilding->setMaxLength(InputSupport::kBuildingNameLength);
     txtAddress = named(new QLineEdit(this), "txtAddress");
+    // The name goes into a customer's 40-byte building field.
+    InputLayer::Equip(txtBuilding, InputKind::Japanese, 40, InputSupport::kBuildingNameLength);
+    InputLayer::Equip(txtAddress, InputKind::Japanese, 0);
     txtAddress->setMinimumWidth(fontMetrics().horizontalAdvance(QString(20, QChar(0x3042))));
     auto *form = new QFormLayout;
     form->addRow(caption(QStringLiteral("マンション名："), txtBuilding, this), txtBuilding);

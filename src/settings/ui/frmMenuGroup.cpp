@@ -4,6 +4,7 @@
 #include "platform/ui/buttonrow.h"
 #include "platform/ui/widgetnaming.h"
 #include "settings/menucatalogue.h"
+#include "store/ui/inputlayer.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -18,8 +19,7 @@ frmMenuGroup::frmMenuGroup(Mode mode, const QStringList &taken, const QString &c
     setModal(true);
 
     txtGroup = named(new QLineEdit(this), "txtGroup");
-    txtGroup->setMaxLength(MenuCatalogue::kGroupMaxLength);
-    txtGroup->setAttribute(Qt::WA_InputMethodEnabled, true);
+    InputLayer::Equip(txtGroup, InputKind::Japanese, 0, MenuCatalogue::kGroupMaxLength);
     txtGroup->setMinimumWidth(QFontMetrics(txtGroup->font()).horizontalAdvance(QString(16, QChar(0x3042))));
 
     const ButtonRow buttons = OkCancelRow(this);

@@ -7,6 +7,7 @@
 #include "platform/ui/buttonrow.h"
 #include "platform/ui/widgetnaming.h"
 #include "store/ui/fieldcheck.h"
+#include "store/ui/inputlayer.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -23,14 +24,14 @@ frmMenuName::frmMenuName(Mode mode, const MenuCatalogue::Group &group, int chang
     setModal(true);
 
     txtName = named(new QLineEdit(this), "txtName");
-    txtName->setMaxLength(MenuCatalogue::kNameMaxLength);
-    txtName->setAttribute(Qt::WA_InputMethodEnabled, true);
+    // The name is stored in an order line's 30-byte item name.
+    InputLayer::Equip(txtName, InputKind::Japanese, 30, MenuCatalogue::kNameMaxLength);
     txtName->setMinimumWidth(
         QFontMetrics(txtName->font()).horizontalAdvance(QString(MenuCatalogue::kNameMaxLength + 1, QChar(0x3042))));
     txtMoney = named(new QLineEdit(this), "txtMoney");
-    txtMoney->setMaxLength(MenuCatalogue::kPriceMaxLength);
-    txtMoney->setAttribute(Qt::WA_InputMethodEnabled, false);
+    InputLayer::Equip(txtMoney, InputKind::InputMethodOff, 0, MenuCatalogue::kPriceMaxLength);
     txtNameKana = named(new QLineEdit(this), "txtNameKana");
+    InputLayer::Equip(txtNameKana, InputKind::HalfWidthKana, 0);
 
     const ButtonRow buttons = OkCancelRow(this);
     cmdOK = buttons.ok;

@@ -4,6 +4,7 @@
 #include "platform/ui/buttonrow.h"
 #include "platform/ui/widgetnaming.h"
 #include "settings/inputsupport.h"
+#include "store/ui/inputlayer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +19,8 @@ frmMenuSiteiName::frmMenuSiteiName(Mode mode, const QStringList &names, const QS
     setWindowTitle(mode == Mode::Add ? QStringLiteral("特定配達先の追加") : QStringLiteral("特定配達先の変更"));
 
     txtSiteiName = named(new QLineEdit(this), "txtSiteiName");
-    txtSiteiName->setMaxLength(InputSupport::kDeliverToLength);
+    // The place is stored in an order's 36-byte delivery-place field.
+    InputLayer::Equip(txtSiteiName, InputKind::Japanese, 36, InputSupport::kDeliverToLength);
     txtSiteiName->setMinimumWidth(fontMetrics().horizontalAdvance(QString(21, QChar(0x3042))));
     auto *row = new QHBoxLayout;
     row->addWidget(caption(QStringLiteral("特定配達先："), txtSiteiName, this));

@@ -4,6 +4,7 @@
 #include "platform/ui/buttonrow.h"
 #include "platform/ui/widgetnaming.h"
 #include "settings/menucatalogue.h"
+#include "store/ui/inputlayer.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -18,8 +19,8 @@ frmMenuSubName::frmMenuSubName(Mode mode, const QStringList &taken, const QStrin
     setModal(true);
 
     txtSubName = named(new QLineEdit(this), "txtSubName");
-    txtSubName->setMaxLength(MenuCatalogue::kSubItemMaxLength);
-    txtSubName->setAttribute(Qt::WA_InputMethodEnabled, true);
+    // A sub-item is stored in an order line's 30-byte option field.
+    InputLayer::Equip(txtSubName, InputKind::Japanese, 30, MenuCatalogue::kSubItemMaxLength);
     txtSubName->setMinimumWidth(QFontMetrics(txtSubName->font()).horizontalAdvance(QString(16, QChar(0x3042))));
 
     const ButtonRow buttons = OkCancelRow(this);

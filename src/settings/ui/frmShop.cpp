@@ -6,6 +6,7 @@
 #include "platform/ui/widgetnaming.h"
 #include "settings/shopform.h"
 #include "store/settingfiles.h"
+#include "store/ui/inputlayer.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -43,19 +44,18 @@ QLabel *Hint(const QString &text, QWidget *buddy)
 QLineEdit *TextField(const QString &name, int maxLength)
 {
     auto *edit = named(new QLineEdit, name);
-    edit->setMaxLength(maxLength);
+    InputLayer::Equip(edit, InputKind::Japanese, 0, maxLength);
     const QFontMetrics fm(edit->font());
     edit->setFixedWidth(fm.horizontalAdvance(QString(maxLength, QChar(0x3042))) + 12);
     return edit;
 }
 
-// Digits only: the input method is switched off so the digits arrive half-width.
+// Digits only: full-width digits typed with the input method on arrive as ASCII.
 QLineEdit *DigitField(const QString &name, int maxLength)
 {
     auto *edit = named(new QLineEdit, name);
-    edit->setMaxLength(maxLength);
-    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     edit->setInputMethodHints(Qt::ImhDigitsOnly);
+    InputLayer::Equip(edit, InputKind::InputMethodOff, 0, maxLength);
     const QFontMetrics fm(edit->font());
     edit->setFixedWidth(fm.horizontalAdvance(QString(qMax(maxLength, 2) + 1, QLatin1Char('0'))) + 12);
     return edit;
@@ -187,8 +187,8 @@ QWidget *frmShop::buildPointPage()
         combo->setEditable(true);
         // Typed values are settings, not new suggestions.
         combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
         combo->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        InputLayer::Equip(combo, InputKind::InputMethodOff, 0);
         combo->setMinimumContentsLength(6);
         cboPoint[i] = combo;
     }

@@ -4,6 +4,7 @@
 #include "platform/ui/buttonrow.h"
 #include "platform/ui/widgetnaming.h"
 #include "settings/staffnames.h"
+#include "store/ui/inputlayer.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -18,9 +19,8 @@ frmStaffName::frmStaffName(Mode mode, const QStringList &taken, const QString &c
     setModal(true);
 
     txtStaff = named(new QLineEdit(this), "txtStaff");
-    txtStaff->setMaxLength(StaffNames::kMaxLength);
-    // Names are typed in hiragana: the input method stays on.
-    txtStaff->setAttribute(Qt::WA_InputMethodEnabled, true);
+    // Names are typed in hiragana and stored in the orders' 20-byte staff fields.
+    InputLayer::Equip(txtStaff, InputKind::Japanese, 20, StaffNames::kMaxLength);
     const QFontMetrics fm(txtStaff->font());
     txtStaff->setMinimumWidth(fm.horizontalAdvance(QString(StaffNames::kMaxLength + 1, QChar(0x3042))) + 12);
 

@@ -1,0 +1,96 @@
+// The order window typed through a Japanese input method: a phone number committed in
+// full-width finds its caller, and a new caller's name converted to kanji is stored as the kana.
+#include "orderdata.h"
+
+#include "mock/inputmethod.h"
+#include "orders/ui/frmOrder.h"
+#include "store/cp932.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace
+{
+
+class OrderInput : public OrderDataTest
+{
+  protected:
+    void SetUp() override
+    {
+        OrderDataTest::SetUp();
+        data->settings.MotiveList = BuildMotiveList();
+        data->settings.Shop.ShopTel = {"03", "1234", "5678"};
+        w = std::make_unique<frmOrder>(*data);
+        w->resize(1100, 680);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    void TearDown() override
+    {
+        w.reset();
+        OrderDataTest::TearDown();
+    }
+    template <typename T> T *get(const char *name) { return w->findChild<T *>(QString::fromLatin1(name)); }
+    void check()
+    {
+        QTest::mouseClick(get<QPushButton>("cmdCheck"), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void typeTel(const QString &committed)
+    {
+        QLineEdit *tel = get<QLineEdit>("txtTel");
+        tel->setFocus();
+        tel->selectAll();
+        ComposeWord(tel, {committed}, committed);
+    }
+
+    std::unique_ptr<frmOrder> w;
+};
+
+} // namespace
+
+TEST_F(OrderInput, AFullWidthNumberFindsItsCallerAndHyphensKeepTheirRule)
+{
+    addCustomer("0398760001", QStringLiteral("ﾔﾏﾀﾞ"));
+    typeTel(QStringLiteral("０３９８７６０００１"));
+    EXPECT_EQ(get<QLineEdit>("txtTel")->text(), QStringLiteral("0398760001"));
+    check();
+    EXPECT_EQ(prompt.count(), 0);
+    EXPECT_EQ(get<QLabel>("lblMsg")->text(), QStringLiteral("顧客です"));
+    EXPECT_EQ(get<QLineEdit>("txtNameKana")->text(), QStringLiteral("ﾔﾏﾀﾞ"));
+
+    // The phone box still takes no hyphen: the staff see the number as it was understood.
+    typeTel(QStringLiteral("０３－９８７６－０００１"));
+    EXPECT_EQ(get<QLineEdit>("txtTel")->text(), QStringLiteral("03-9876-0001"));
+    check();
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("数字以外は入力できません。"));
+}
+
+TEST_F(OrderInput, ANewCallersNameConvertedToKanjiIsStoredAsTheKanaTyped)
+{
+    typeTel(QStringLiteral("０３１１１１２２２２"));
+    check();
+    ASSERT_EQ(prompt.count(), 0);
+    QLineEdit *name = get<QLineEdit>("txtNameKana");
+    ASSERT_EQ(name->selectedText(), QStringLiteral("ｳｴ"));
+    name->setFocus();
+    ComposeWord(name, {QStringLiteral("す"), QStringLiteral("すず"), QStringLiteral("すずき"), QStringLiteral("鈴木")},
+                QStringLiteral("鈴木"));
+    EXPECT_EQ(name->text(), QStringLiteral("ｽｽﾞｷ"));
+    QLineEdit *zip = get<QLineEdit>("txtZip");
+    zip->setFocus();
+    ComposeWord(zip, {}, QStringLiteral("１５４０００１"));
+    QTest::mouseClick(get<QPushButton>("cmdNew"), Qt::LeftButton);
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("登録完了"));
+
+    const QByteArray rec = folder.read(RecordStore::kCustomerFile).mid(0, kCustomerRecordLength);
+    EXPECT_EQ(rec.mid(CustomerOffsets::Tel, 14), QByteArray("0311112222    "));
+    EXPECT_EQ(rec.mid(CustomerOffsets::NameKana, 30), QByteArray("\xBD\xBD\xDE\xB7") + QByteArray(26, ' '));
+    EXPECT_EQ(rec.mid(CustomerOffsets::Zip, 8), QByteArray("1540001 "));
+}
