@@ -70,8 +70,8 @@ TEST_F(CustomerInput, NewCustomerTypedWithTheInputMethodOnIsStoredAsTheFieldsMea
 TEST_F(CustomerInput, DetailWindowShowsLongStoredValuesWholeAndWritesOnlyWhatWasChanged)
 {
     // Imported with values longer than the window lets anyone type.
-    const QString banchi = QStringLiteral("ﾆｼｼﾝｼﾞｭｸ2ﾁｮｳﾒ8ﾊﾞﾝ1ｺﾞｳ ﾄｳｷｮｳ305");
-    const QString building = QStringLiteral("ｿﾗﾉﾜﾀﾜｰﾚｼﾞﾃﾞﾝｽﾆｼｼﾝｼﾞｭｸﾀﾜｰﾌﾞﾝｶﾝ");
+    const QString banchi = QStringLiteral("ﾆｼｼﾝｼﾞｭｸ2ﾁｮｳﾒ8ﾊﾞﾝ1ｺﾞｳ ﾐﾅﾐ305");
+    const QString building = QStringLiteral("ｿﾗﾉﾜﾀﾜｰﾚｼﾞﾃﾞﾝｽﾆｼｼﾝｼﾞｭｸ ﾐﾅﾐﾄ");
     ASSERT_EQ(banchi.size(), 28);
     ASSERT_EQ(building.size(), 27);
     CustomerRecord c;

@@ -147,8 +147,18 @@ TEST_F(StaffWindow, AddRenameReorderDeleteSaveAndReopen)
                    [&](frmStaffName &d) {
                        EXPECT_EQ(d.windowTitle(), S("スタッフの追加"));
                        EXPECT_FALSE(d.cmdOK->isEnabled());
-                       typeName(d, S("あいうえおかきくけこさ")); // an eleventh character does not fit
+                       // Eleven characters do not fit: refused whole, with the reason, never cut.
+                       prompt.clear();
+                       typeName(d, S("あいうえおかきくけこさ"));
+                       EXPECT_EQ(d.StaffName(), QString());
+                       ASSERT_EQ(prompt.count(), 1);
+                       EXPECT_EQ(prompt.last().title, S("入力できる長さを超えています"));
+                       prompt.clear();
+                       typeName(d, S("あいうえおかきくけこ"));
                        EXPECT_EQ(d.StaffName(), S("あいうえおかきくけこ"));
+                       commitText(d.txtStaff, S("さ"));
+                       EXPECT_EQ(d.StaffName(), S("あいうえおかきくけこ"));
+                       prompt.clear();
                        EXPECT_TRUE(d.cmdOK->isEnabled());
                        typeName(d, QString());
                        EXPECT_FALSE(d.cmdOK->isEnabled());

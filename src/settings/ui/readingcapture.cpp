@@ -48,12 +48,15 @@ void ReadingCapture::landed(const QString &inserted, const QString &sound, bool 
         add(TypedReading(inserted), m_atFront);
         return;
     }
-    QString reading = CommittedReading(inserted, sound);
-    if (reading.isEmpty()) {
-        // A predicted word: the kana typed were only its beginning.
-        reading = MenuNameReading(inserted, QString(), ProgramMenuReader()).value_or(QString());
+    const QString reading = CommittedReading(inserted, sound);
+    if (!reading.isEmpty()) {
+        add(reading, m_atFront);
+        return;
     }
-    add(reading, m_atFront);
+    // A predicted word: the kana typed were only its beginning. The analyser's reading of the
+    // word stands in, and leaving the name reads the whole name again.
+    add(MenuNameReading(inserted, QString(), ProgramMenuReader()).value_or(QString()), m_atFront);
+    m_missed = true;
 }
 
 void ReadingCapture::add(const QString &text, bool atFront)
