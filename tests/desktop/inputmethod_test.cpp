@@ -172,6 +172,11 @@ TEST(TypingWithMozc, OrderWindowF10WhileComposing)
     typeInSession("F10WhileComposingConvertsInsteadOfOpeningTheSearch");
 }
 
+TEST(TypingWithMozc, OrderWindowNewCallerName)
+{
+    typeInSession("NewCallerNameConvertedToKanjiKeepsItsSound");
+}
+
 TEST(TypingWithMozc, CustomerRegistration)
 {
     typeInSession("RegistrationStoresHalfWidthKanaAndAsciiNumbers");
@@ -202,6 +207,26 @@ TEST_F(DesktopTyping, PhoneTypedInKanaModeFindsTheCaller)
         << order->lblMsg->text().toStdString();
     EXPECT_EQ(order->txtNameKana->text(), QStringLiteral("ｽｽﾞｷ"));
     EXPECT_EQ(CopiedText(order->txtTel), QStringLiteral("0398760001"));
+    EXPECT_EQ(prompt.count(), 0) << prompts(prompt);
+}
+
+TEST_F(DesktopTyping, NewCallerNameConvertedToKanjiKeepsItsSound)
+{
+    addCustomer(QStringLiteral("0398760001"), QStringLiteral("ｽｽﾞｷ"));
+    frmOrder *order = openOrderWindow();
+    ASSERT_NE(order, nullptr);
+    compose(order->txtTel, QStringLiteral("98760009"), showsCharacters(8));
+    PressKeys({QStringLiteral("Return")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order->lblMsg->text() == QStringLiteral("新規客です"); }, 3000))
+        << order->lblMsg->text().toStdString() << "\n"
+        << prompts(prompt);
+    // 田中 chosen from the candidates: ﾅﾏｴ holds the sound typed, as the kana keys list it.
+    const QString converted = compose(
+        order->txtNameKana, QStringLiteral("tanaka"), [](const QString &p) { return p == QStringLiteral("たなか"); },
+        {QStringLiteral("space")}, [](const QString &p) { return p == QStringLiteral("田中"); });
+    EXPECT_EQ(converted, QStringLiteral("田中"));
+    expectText(order->txtNameKana, QStringLiteral("ﾀﾅｶ"));
+    EXPECT_EQ(CopiedText(order->txtNameKana), QStringLiteral("ﾀﾅｶ"));
     EXPECT_EQ(prompt.count(), 0) << prompts(prompt);
 }
 
@@ -348,4 +373,14 @@ TEST_F(DesktopTyping, ReadingIsTheSoundOfTheCommittedWord)
     // A conversion of what was typed: the sound typed.
     typeName(QStringLiteral("tenpu"), QStringLiteral("てんぷ"), QStringLiteral("space"));
     typeName(QStringLiteral("tenpura"), QStringLiteral("てんぷら"), QStringLiteral("space"));
+
+    // A reading typed by hand in hiragana is kept as half-width katakana, as the search reads it.
+    ClickWithPointer(dialog.txtNameKana);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.txtNameKana->hasFocus(); }, 3000));
+    PressKeys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.txtNameKana->text().isEmpty(); }, 3000));
+    compose(dialog.txtNameKana, QStringLiteral("tenndonn"),
+            [](const QString &p) { return p == QStringLiteral("てんどん"); });
+    expectText(dialog.txtNameKana, QStringLiteral("ﾃﾝﾄﾞﾝ"));
+    EXPECT_EQ(dialog.txtName->text(), QStringLiteral("天ぷら"));
 }
