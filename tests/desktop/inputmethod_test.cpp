@@ -150,6 +150,19 @@ class DesktopTyping : public DesktopTest
     // The screenshot `compose` takes of the next composition before it is committed.
     const char *shotBeforeCommit = nullptr;
 
+    // The order window with a new caller's number typed with kana input on and checked.
+    frmOrder *openForNewCaller()
+    {
+        frmOrder *order = openOrderWindow();
+        if (!order)
+            return nullptr;
+        compose(order->txtTel, QStringLiteral("98760009"), showsCharacters(8));
+        PressKeys({QStringLiteral("Return")});
+        const bool isNew = QTest::qWaitFor([&] { return order->lblMsg->text() == QStringLiteral("新規客です"); }, 3000);
+        EXPECT_TRUE(isNew) << order->lblMsg->text().toStdString() << "\n" << prompts(prompt);
+        return isNew ? order : nullptr;
+    }
+
     frmOrder *openOrderWindow()
     {
         openFrame();
@@ -175,6 +188,11 @@ TEST(TypingWithMozc, OrderWindowF10WhileComposing)
 TEST(TypingWithMozc, OrderWindowNewCallerName)
 {
     typeInSession("NewCallerNameConvertedToKanjiKeepsItsSound");
+}
+
+TEST(TypingWithMozc, OrderWindowPredictedName)
+{
+    typeInSession("NameChosenFromPredictionsIsReadWhole");
 }
 
 TEST(TypingWithMozc, CustomerRegistration)
@@ -213,13 +231,8 @@ TEST_F(DesktopTyping, PhoneTypedInKanaModeFindsTheCaller)
 TEST_F(DesktopTyping, NewCallerNameConvertedToKanjiKeepsItsSound)
 {
     addCustomer(QStringLiteral("0398760001"), QStringLiteral("ｽｽﾞｷ"));
-    frmOrder *order = openOrderWindow();
+    frmOrder *order = openForNewCaller();
     ASSERT_NE(order, nullptr);
-    compose(order->txtTel, QStringLiteral("98760009"), showsCharacters(8));
-    PressKeys({QStringLiteral("Return")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return order->lblMsg->text() == QStringLiteral("新規客です"); }, 3000))
-        << order->lblMsg->text().toStdString() << "\n"
-        << prompts(prompt);
     // 田中 chosen from the candidates: ﾅﾏｴ holds the sound typed, as the kana keys list it.
     const QString converted = compose(
         order->txtNameKana, QStringLiteral("tanaka"), [](const QString &p) { return p == QStringLiteral("たなか"); },
@@ -227,6 +240,18 @@ TEST_F(DesktopTyping, NewCallerNameConvertedToKanjiKeepsItsSound)
     EXPECT_EQ(converted, QStringLiteral("田中"));
     expectText(order->txtNameKana, QStringLiteral("ﾀﾅｶ"));
     EXPECT_EQ(CopiedText(order->txtNameKana), QStringLiteral("ﾀﾅｶ"));
+    EXPECT_EQ(prompt.count(), 0) << prompts(prompt);
+}
+
+TEST_F(DesktopTyping, NameChosenFromPredictionsIsReadWhole)
+{
+    frmOrder *order = openForNewCaller();
+    ASSERT_NE(order, nullptr);
+    // 鈴木 among the predictions for "suzu": the sound of the whole name, not of what was typed.
+    compose(
+        order->txtNameKana, QStringLiteral("suzu"), [](const QString &p) { return p == QStringLiteral("すず"); },
+        {QStringLiteral("Tab")}, [](const QString &p) { return p == QStringLiteral("鈴木"); });
+    expectText(order->txtNameKana, QStringLiteral("ｽｽﾞｷ"));
     EXPECT_EQ(prompt.count(), 0) << prompts(prompt);
 }
 
