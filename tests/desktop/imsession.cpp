@@ -1,5 +1,6 @@
 #include "desktop/imsession.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -67,7 +68,7 @@ InputMethodSession::InputMethodSession(const XSession &x) : m_display(x.display(
         return;
     }
     m_token = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (chooseUser() && makeHome() && startBus() && startInputMethod())
+    if (chooseUser() && makeHome() && canRunTests() && startBus() && startInputMethod())
         return;
     stopAll();
 }
@@ -136,6 +137,17 @@ bool InputMethodSession::makeHome()
         m_env.insert(QStringLiteral("LOGNAME"), QString::fromLatin1(kTestUser));
     }
     return true;
+}
+
+bool InputMethodSession::canRunTests()
+{
+    // The windows run in this test program, started again as the session's user.
+    const QString program = QCoreApplication::applicationFilePath();
+    if (runAsUser(QStringLiteral("test"), {QStringLiteral("-x"), program}) == 0)
+        return true;
+    m_error = QStringLiteral("the user %1 cannot run %2 (make the build folder readable)")
+                  .arg(m_env.value(QStringLiteral("USER")), program);
+    return false;
 }
 
 bool InputMethodSession::startBus()

@@ -30,6 +30,7 @@ class InputMethodSession
   private:
     bool chooseUser();
     bool makeHome();
+    bool canRunTests();
     bool startBus();
     bool startInputMethod();
     // Runs an ibus command as the session's user; its exit code (-1: did not run).
