@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 namespace
@@ -33,6 +35,16 @@ struct Field {
         edit->setFocus();
     }
 };
+
+// The paste command of a field's context menu, in English or in Japanese.
+QAction *pasteIn(QMenu *menu)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text().contains(QStringLiteral("Paste")) || action->text().contains(QStringLiteral("貼り付け")))
+            return action;
+    }
+    return nullptr;
+}
 
 const QString kNoCp932Title = QStringLiteral("入力できない文字");
 
@@ -122,6 +134,26 @@ TEST(InputLayer, JapaneseFieldsCountBytesAndRefuseCharactersWithoutCp932)
     ASSERT_EQ(prompt.count(), 2);
     EXPECT_EQ(prompt.last().text, QStringLiteral("「♨」はこの欄に入力できません。"));
     EXPECT_TRUE(f.edit->text().isEmpty());
+
+    // The context menu's paste goes through the same checks.
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(2, 2), f.edit->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(f.edit, &menuEvent);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction *pasteAction = pasteIn(menu);
+    ASSERT_NE(pasteAction, nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("湯♨"));
+    pasteAction->trigger();
+    menu->close();
+    EXPECT_EQ(prompt.count(), 3);
+    EXPECT_TRUE(f.edit->text().isEmpty());
+    QApplication::clipboard()->setText(QStringLiteral("３ー５"));
+    QApplication::sendEvent(f.edit, &menuEvent);
+    menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    pasteIn(menu)->trigger();
+    menu->close();
+    EXPECT_EQ(f.edit->text(), QStringLiteral("3-5"));
 }
 
 TEST(InputLayer, KanaFieldsStoreTheSoundTypedNeverTheKanji)

@@ -3,6 +3,7 @@
 #include "platform/prompt.h"
 #include "platform/ui/buttonrow.h"
 #include "platform/ui/widgetnaming.h"
+#include "store/ui/inputlayer.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -25,6 +26,7 @@ frmMenuBCheck::frmMenuBCheck(MenuBoardLayout::Slots &working, int button, QWidge
     lblName = named(new QLabel(slot.BoardMenuName), "lblName");
     lblMoney = named(new QLabel(MenuBoardLayout::PriceText(slot.BoardPrice)), "lblMoney");
     txtView = named(new QLineEdit(slot.BoardCaption), "txtView");
+    InputLayer::Equip(txtView, InputKind::Japanese, 0);
     auto *top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("正式メニュー名：")), 0, 0, Qt::AlignRight);
     top->addWidget(lblName, 0, 1, 1, 2);

@@ -3,6 +3,7 @@
 #include "platform/ui/buttonrow.h"
 #include "platform/ui/widgetnaming.h"
 #include "store/numbertext.h"
+#include "store/ui/inputlayer.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,6 +24,7 @@ frmMenuBoardK::frmMenuBoardK(MenuBoardLayout::Slots &working, int button, const 
     lblName = named(new QLabel(item.name), "lblName");
     lblMoney = named(new QLabel(item.priceText), "lblMoney");
     txtView = named(new QLineEdit(item.name), "txtView");
+    InputLayer::Equip(txtView, InputKind::Japanese, 0);
     auto *grid = new QGridLayout(frame);
     grid->addWidget(new QLabel(QStringLiteral("正式メニュー名：")), 0, 0, Qt::AlignRight);
     grid->addWidget(lblName, 0, 1, 1, 2);

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <climits>
+
 namespace
 {
 
@@ -67,7 +69,7 @@ InputLayer *InputLayer::Equip(QLineEdit *edit, InputKind kind, int byteLimit, in
         if (!(hints & (Qt::ImhDialableCharactersOnly | Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly)))
             hints |= Qt::ImhPreferNumbers;
         edit->setInputMethodHints(hints | Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
-    } else {
+    } else if (!edit->isReadOnly()) {
         edit->setAttribute(Qt::WA_InputMethodEnabled, true);
     }
     return layer;
@@ -151,14 +153,15 @@ void InputLayer::refuse(const QString &title, const QString &text)
 
 void InputLayer::warnTooLong()
 {
-    const int half =
-        m_characterLimit > 0 && (m_byteLimit <= 0 || m_characterLimit < m_byteLimit) ? m_characterLimit : m_byteLimit;
-    const int full = m_characterLimit > 0 && (m_byteLimit <= 0 || m_characterLimit < m_byteLimit / 2) ? m_characterLimit
-                                                                                                      : m_byteLimit / 2;
+    // The most characters the field takes, counting half-width ones and full-width ones.
+    const auto most = [this](int bytesEach) {
+        const int byBytes = m_byteLimit > 0 ? m_byteLimit / bytesEach : INT_MAX;
+        return m_characterLimit > 0 ? qMin(byBytes, m_characterLimit) : byBytes;
+    };
     refuse(QStringLiteral("入力できる長さを超えています"),
            m_kind == InputKind::Japanese
-               ? QStringLiteral("この欄には半角で%1文字（全角で%2文字）まで入力できます。").arg(half).arg(full)
-               : QStringLiteral("この欄には%1文字まで入力できます。").arg(half));
+               ? QStringLiteral("この欄には半角で%1文字（全角で%2文字）まで入力できます。").arg(most(1)).arg(most(2))
+               : QStringLiteral("この欄には%1文字まで入力できます。").arg(most(1)));
 }
 
 bool InputLayer::keyPress(QKeyEvent *key)
@@ -191,6 +194,8 @@ bool InputLayer::keyPress(QKeyEvent *key)
 
 bool InputLayer::inputMethod(QInputMethodEvent *ime)
 {
+    if (m_edit->isReadOnly())
+        return false;
     const QString commit = ime->commitString();
     if (commit.isEmpty()) {
         m_sound.composing(ime->preeditString());
@@ -254,12 +259,12 @@ void InputLayer::paste()
 void InputLayer::contextMenu(QContextMenuEvent *event)
 {
     QMenu *menu = m_edit->createStandardContextMenu();
-    // The menu's paste goes through the same checks as Ctrl+V.
+    // The menu's paste goes through the same checks as Ctrl+V: it is the action wired to the
+    // field's own paste, whatever its caption.
     for (QAction *action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
-            disconnect(action, &QAction::triggered, m_edit, nullptr);
+        if (disconnect(action, &QAction::triggered, m_edit, &QLineEdit::paste) ||
+            disconnect(action, SIGNAL(triggered()), m_edit, SLOT(paste())))
             connect(action, &QAction::triggered, this, &InputLayer::paste);
-        }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
