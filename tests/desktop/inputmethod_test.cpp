@@ -304,6 +304,12 @@ TEST_F(DesktopTyping, RegistrationStoresHalfWidthKanaAndAsciiNumbers)
         {QStringLiteral("space")}, [](const QString &p) { return p == QStringLiteral("鈴木"); });
     EXPECT_EQ(converted, QStringLiteral("鈴木"));
     expectText(dialog.txtNameKana, QStringLiteral("ｽｽﾞｷ"));
+    // Two digits too many: refused whole with the reason, never cut to what fits.
+    compose(dialog.txtZip, QStringLiteral("154000123"), showsCharacters(9));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prompt.count() == 1; }, 3000));
+    ASSERT_EQ(prompt.count(), 1) << prompts(prompt);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("入力できる長さを超えています"));
+    EXPECT_EQ(dialog.txtZip->text(), QString());
     compose(dialog.txtZip, QStringLiteral("1540001"), showsCharacters(7));
     expectText(dialog.txtZip, QStringLiteral("1540001"));
     compose(dialog.txtBanchi, QStringLiteral("1-2-3"), showsCharacters(5));
@@ -321,8 +327,8 @@ TEST_F(DesktopTyping, RegistrationStoresHalfWidthKanaAndAsciiNumbers)
     EXPECT_EQ(record.mid(NameKana, Zip - NameKana).toHex(' '), padded("\xbd\xbd\xde\xb7", Zip - NameKana).toHex(' '));
     EXPECT_EQ(record.mid(Zip, City - Zip), padded("1540001", City - Zip));
     EXPECT_EQ(record.mid(Banchi, Points - Banchi), padded("1-2-3", Points - Banchi));
-    // The only box is the one that says the customer was registered.
-    ASSERT_EQ(prompt.count(), 1) << prompts(prompt);
+    // The only other box is the one that says the customer was registered.
+    ASSERT_EQ(prompt.count(), 2) << prompts(prompt);
     EXPECT_EQ(prompt.last().title, QStringLiteral("登録完了"));
 }
 
