@@ -109,7 +109,7 @@ class DesktopTyping : public DesktopTest
             return QString();
         }
         if (until) {
-            for (int next = 0; next < 12; ++next)
+            for (int next = 0; next < 40; ++next)
                 more << more.last();
         }
         QStringList pressed;
@@ -312,6 +312,15 @@ TEST_F(DesktopTyping, RegistrationStoresHalfWidthKanaAndAsciiNumbers)
     EXPECT_EQ(dialog.txtZip->text(), QString());
     compose(dialog.txtZip, QStringLiteral("1540001"), showsCharacters(7));
     expectText(dialog.txtZip, QStringLiteral("1540001"));
+    // ♨ among the candidates of おんせん has no CP932 form: refused with its name, not stored as "?".
+    compose(
+        dialog.txtShiku, QStringLiteral("onsenn"), [](const QString &p) { return p == QStringLiteral("おんせん"); },
+        {QStringLiteral("space")}, [](const QString &p) { return p == QStringLiteral("♨"); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prompt.count() == 2; }, 3000));
+    ASSERT_EQ(prompt.count(), 2) << prompts(prompt);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("入力できない文字"));
+    EXPECT_EQ(prompt.last().text, QStringLiteral("「♨」はこの欄に入力できません。"));
+    EXPECT_EQ(dialog.txtShiku->text(), QString());
     compose(dialog.txtBanchi, QStringLiteral("1-2-3"), showsCharacters(5));
     expectText(dialog.txtBanchi, QStringLiteral("1-2-3"));
     // The number last, so that a refused one cannot keep the focus from the other fields.
@@ -328,7 +337,7 @@ TEST_F(DesktopTyping, RegistrationStoresHalfWidthKanaAndAsciiNumbers)
     EXPECT_EQ(record.mid(Zip, City - Zip), padded("1540001", City - Zip));
     EXPECT_EQ(record.mid(Banchi, Points - Banchi), padded("1-2-3", Points - Banchi));
     // The only other box is the one that says the customer was registered.
-    ASSERT_EQ(prompt.count(), 2) << prompts(prompt);
+    ASSERT_EQ(prompt.count(), 3) << prompts(prompt);
     EXPECT_EQ(prompt.last().title, QStringLiteral("登録完了"));
 }
 
