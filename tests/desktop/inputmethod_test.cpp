@@ -90,11 +90,10 @@ class DesktopTyping : public DesktopTest
             GTEST_SKIP() << "runs inside the X session with an input method that TypingWithMozc starts";
     }
 
-    // Kana input on in `field`, `keys` typed until the composition meets `shown`, then `more`
-    // keys (conversion) until the composition has changed, and Return to commit. What the
-    // composition showed last before the commit.
-    // With `until`, the last of `more` is pressed again (the next candidate) until the
-    // composition meets it.
+    // Kana input on in `field`, `keys` typed until the composition meets `shown`, then each of
+    // `more` (conversion) until the composition has changed, and Return to commit. With `until`,
+    // the last of `more` is pressed again (the next candidate) until the composition meets it.
+    // Returns what the composition showed last before the commit.
     QString compose(QLineEdit *field, const QString &keys, const std::function<bool(const QString &)> &shown,
                     QStringList more = {}, const std::function<bool(const QString &)> &until = {})
     {
@@ -126,6 +125,9 @@ class DesktopTyping : public DesktopTest
             }
         }
         const QString last = watch.preedit();
+        if (until && !until(last))
+            ADD_FAILURE() << "no candidate wanted among those of " << keys.toStdString() << ", last "
+                          << last.toStdString();
         if (shotBeforeCommit) {
             ShootScreen(shotBeforeCommit);
             shotBeforeCommit = nullptr;
