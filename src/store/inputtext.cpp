@@ -1,6 +1,7 @@
 #include "store/inputtext.h"
 
 #include "store/cp932.h"
+#include "store/helpers.h"
 
 namespace
 {
@@ -31,23 +32,9 @@ bool isFullWidthDigit(QChar c)
     return c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19;
 }
 
-// Full-width ASCII (！ to ～) and the ideographic blank to their ASCII forms; nothing else.
-QString fullWidthAsciiToAscii(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E)
-            c = QChar(char16_t(u - 0xFEE0));
-        else if (u == 0x3000)
-            c = QLatin1Char(' ');
-    }
-    return out;
-}
-
 QString numbersToAscii(const QString &text)
 {
-    QString out = fullWidthAsciiToAscii(text);
+    QString out = ToHalfWidth(text);
     for (QChar &c : out) {
         if (isHyphenLike(c))
             c = QLatin1Char('-');
@@ -83,7 +70,7 @@ QString NormaliseInput(InputKind kind, const QString &text)
     case InputKind::InputMethodOff:
         return numbersToAscii(text);
     case InputKind::HalfWidthKana:
-        return KanaToHalfWidthKatakana(fullWidthAsciiToAscii(text));
+        return KanaToHalfWidthKatakana(text);
     case InputKind::Japanese:
         return digitsToAscii(text);
     }
