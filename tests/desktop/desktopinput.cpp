@@ -66,7 +66,8 @@ Probe probeKanaInput(QLineEdit *field, CompositionWatch &watch)
 {
     const QString before = field->text();
     TypeKeys(QStringLiteral("a"));
-    QTest::qWaitFor([&] { return !watch.preedit().isEmpty() || field->text() != before; }, 3000);
+    // The first key of a session also starts Mozc's server: on a busy machine that takes seconds.
+    QTest::qWaitFor([&] { return !watch.preedit().isEmpty() || field->text() != before; }, 5000);
     if (watch.preedit() == QStringLiteral("あ")) {
         PressKeys({QStringLiteral("BackSpace")});
         watch.waitForPreedit(QString());

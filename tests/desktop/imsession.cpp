@@ -18,6 +18,9 @@ namespace
 {
 const char *const kTokenVariable = "SORANOWA_IM_SESSION";
 const char *const kMozcEngine = "mozc-jp";
+// How long each step of the start may take on a busy machine; a step that is ready sooner ends
+// the wait at once.
+const int kStartMs = 30000;
 
 // The processes whose environment carries `token`: everything the session started, also what
 // ibus and Mozc started on their own (the engine, mozc_server, which leaves its parent).
@@ -160,7 +163,7 @@ bool InputMethodSession::startBus()
                                                  QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1"),
                                                  QStringLiteral("--address=unix:path=%1/run/bus").arg(m_home->path())});
     QByteArray address;
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(kStartMs);
     while (!address.contains('\n') && !deadline.hasExpired() && m_bus->state() != QProcess::NotRunning) {
         m_bus->waitForReadyRead(100);
         address += m_bus->readAllStandardOutput();
@@ -199,14 +202,15 @@ bool InputMethodSession::startInputMethod()
             }
             return !address.isEmpty();
         },
-        10000);
+        kStartMs);
     if (address.isEmpty()) {
         m_error = QStringLiteral("ibus-daemon did not publish its address");
         return false;
     }
     m_env.insert(QStringLiteral("IBUS_ADDRESS"), address);
     QString engines;
-    waitFor([&] { return runAsUser(QStringLiteral("ibus"), {QStringLiteral("list-engine")}, &engines) == 0; }, 10000);
+    waitFor([&] { return runAsUser(QStringLiteral("ibus"), {QStringLiteral("list-engine")}, &engines) == 0; },
+            kStartMs);
     if (!engines.contains(QString::fromLatin1(kMozcEngine))) {
         m_error = QStringLiteral("ibus has no Mozc engine (Debian packages ibus-mozc, mozc-server)");
         return false;
@@ -218,7 +222,7 @@ bool InputMethodSession::startInputMethod()
             return runAsUser(QStringLiteral("ibus"), {QStringLiteral("engine")}, &current) == 0 &&
                    current.trimmed() == QString::fromLatin1(kMozcEngine);
         },
-        10000);
+        kStartMs);
     if (!selected) {
         m_error = QStringLiteral("ibus did not switch to Mozc: ") + current.trimmed();
         return false;
