@@ -29,6 +29,22 @@ QString comparable(const QString &text)
     return KanaToHalfWidthKatakana(ToHalfWidth(text));
 }
 
+// Whether `next` can come from `typed` by one key: a key adds one kana, or turns the romaji letters
+// at the end into kana (ky → きゃ), or takes characters away. A hiragana word that jumps further
+// ahead (すず → すずしい) is a prediction the input method shows, not typing.
+bool followsTyping(const QString &typed, const QString &next)
+{
+    if (typed.isEmpty())
+        return true;
+    qsizetype common = 0;
+    while (common < typed.size() && common < next.size() && typed.at(common) == next.at(common))
+        ++common;
+    qsizetype romaji = 0;
+    while (romaji < typed.size() && typed.at(typed.size() - 1 - romaji).unicode() < 0x80)
+        ++romaji;
+    return next.size() - common <= qMax<qsizetype>(1, romaji + 1);
+}
+
 } // namespace
 
 bool IsTypedComposition(const QString &preedit)
@@ -74,7 +90,7 @@ void CompositionSound::composing(const QString &preedit)
 {
     // Kanji and katakana candidates leave the typing as it was; a hiragana one is a word of its
     // own sound, and committing a word it cannot be the sound of is caught on commit.
-    if (IsTypedComposition(preedit))
+    if (IsTypedComposition(preedit) && followsTyping(m_typed, preedit))
         m_typed = preedit;
 }
 
@@ -92,4 +108,19 @@ QString CompositionSound::committed(const QString &text)
 void CompositionSound::reset()
 {
     m_typed.clear();
+}
+
+CommittedWordSound SoundOfCommittedWord(const QString &word, const QString &typed,
+                                        const std::function<QString(const QString &)> &reading)
+{
+    if (typed.isEmpty() || soundsAsWritten(word))
+        return {typed, false};
+    const QString read = reading ? reading(word) : QString();
+    const QString heard = comparable(typed);
+    const QString readAs = comparable(read);
+    if (!readAs.isEmpty() && soundsAsWritten(readAs))
+        return {readAs.size() > heard.size() && readAs.startsWith(heard) ? read : typed, false};
+    // Each kanji has a sound of one kana or more, and a name rarely reads with no more kana than
+    // it has characters; a sound that short was most likely cut off by a prediction.
+    return {typed, typed.size() <= word.size()};
 }

@@ -5,6 +5,8 @@
 // paging to 天ぷらそば) are not what was typed and are not taken as the sound.
 #include <QString>
 
+#include <functional>
+
 class CompositionSound
 {
   public:
@@ -29,3 +31,18 @@ bool SoundFitsWord(const QString &word, const QString &sound);
 // The composition while the staff are still writing the sound of a word: hiragana, the long-vowel
 // mark, maybe a romaji letter not yet turned into kana.
 bool IsTypedComposition(const QString &preedit);
+
+// The sound to keep for a word the input method committed, once the typed kana is known. Qt is
+// told the same for a conversion (すずき, space: 鈴木) and for a prediction picked after typing only
+// its beginning (すず, Tab: 鈴木): a kana composition, then the word. Only the word's reading tells
+// them apart, so a word with kanji is read: a reading that is longer than the typed kana and starts
+// with it means a prediction, and the reading is the sound. Any other reading leaves the typed kana,
+// which knows names the analyser reads otherwise (東海林 typed しょうじ).
+struct CommittedWordSound {
+    QString sound;
+    // No reading could be had, and the typed kana is no longer than the word: most likely only
+    // the beginning of its sound.
+    bool doubtful = false;
+};
+CommittedWordSound SoundOfCommittedWord(const QString &word, const QString &typed,
+                                        const std::function<QString(const QString &)> &reading);

@@ -1,7 +1,10 @@
 #pragma once
 // What an input method sends to a field while a word is written: each composition (preedit) the
 // staff see, then the commit that ends it, as Qt delivers them from ibus.
+#include "store/ui/inputlayer.h"
+
 #include <QApplication>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QStringList>
 #include <QTest>
@@ -29,3 +32,16 @@ inline void TypeKeys(QWidget *field, const QString &text)
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
 }
+
+// The analyser as a table of the words it knows, for as long as a test needs it.
+class ScopedWordReadings
+{
+  public:
+    explicit ScopedWordReadings(QHash<QString, QString> readings)
+    {
+        InputLayer::SetWordReading([readings](const QString &word) { return readings.value(word); });
+    }
+    ~ScopedWordReadings() { InputLayer::SetWordReading(nullptr); }
+    ScopedWordReadings(const ScopedWordReadings &) = delete;
+    ScopedWordReadings &operator=(const ScopedWordReadings &) = delete;
+};

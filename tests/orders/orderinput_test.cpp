@@ -94,3 +94,25 @@ TEST_F(OrderInput, ANewCallersNameConvertedToKanjiIsStoredAsTheKanaTyped)
     EXPECT_EQ(rec.mid(CustomerOffsets::NameKana, 30), QByteArray("\xBD\xBD\xDE\xB7") + QByteArray(26, ' '));
     EXPECT_EQ(rec.mid(CustomerOffsets::Zip, 8), QByteArray("1540001 "));
 }
+
+TEST_F(OrderInput, ANewCallersNameTakenFromThePredictionsIsStoredWhole)
+{
+    ScopedWordReadings analyser({{QStringLiteral("鈴木"), QStringLiteral("スズキ")}});
+    typeTel(QStringLiteral("０３１１１１２２２２"));
+    check();
+    ASSERT_EQ(prompt.count(), 0);
+    QLineEdit *name = get<QLineEdit>("txtNameKana");
+    name->setFocus();
+    name->selectAll();
+    // "suzu", Tab (the first prediction), Tab (鈴木), Return.
+    ComposeWord(name,
+                {QStringLiteral("s"), QStringLiteral("す"), QStringLiteral("すz"), QStringLiteral("すず"),
+                 QStringLiteral("鈴"), QStringLiteral("鈴木")},
+                QStringLiteral("鈴木"));
+    EXPECT_EQ(name->text(), QStringLiteral("ｽｽﾞｷ"));
+    QTest::mouseClick(get<QPushButton>("cmdNew"), Qt::LeftButton);
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("登録完了"));
+    const QByteArray rec = folder.read(RecordStore::kCustomerFile).mid(0, kCustomerRecordLength);
+    EXPECT_EQ(rec.mid(CustomerOffsets::NameKana, 30), QByteArray("\xBD\xBD\xDE\xB7") + QByteArray(26, ' '));
+}

@@ -199,6 +199,55 @@ TEST(InputLayer, KanaFieldsStoreTheSoundTypedNeverTheKanji)
     EXPECT_EQ(prompt.count(), 2);
 }
 
+TEST(InputLayer, ANameTakenFromThePredictionsIsStoredAsTheSoundOfTheWholeWord)
+{
+    TestPrompt prompt;
+    ScopedWordReadings analyser({{QStringLiteral("鈴木"), QStringLiteral("スズキ")},
+                                 {QStringLiteral("東海林"), QStringLiteral("トウカイリン")}});
+    Field f(InputKind::HalfWidthKana, 30);
+    // "suzu", Tab, Tab: a hiragana prediction is shown first, then 鈴木 is taken.
+    ComposeWord(f.edit,
+                {QStringLiteral("s"), QStringLiteral("す"), QStringLiteral("すz"), QStringLiteral("すず"),
+                 QStringLiteral("すずしい"), QStringLiteral("鈴木")},
+                QStringLiteral("鈴木"));
+    EXPECT_EQ(f.edit->text(), QStringLiteral("ｽｽﾞｷ"));
+
+    // Converted by space after the whole sound: the typed kana stays, even where the analyser reads
+    // the word otherwise.
+    const QStringList whole[] = {
+        {QStringLiteral("す"), QStringLiteral("すず"), QStringLiteral("すずk"), QStringLiteral("すずき"),
+         QStringLiteral("鈴木")},
+        {QStringLiteral("し"), QStringLiteral("しょ"), QStringLiteral("しょう"), QStringLiteral("しょうj"),
+         QStringLiteral("しょうじ"), QStringLiteral("東海林")},
+    };
+    for (const QStringList &typed : whole) {
+        f.edit->clear();
+        ComposeWord(f.edit, typed, typed.last());
+    }
+    EXPECT_EQ(f.edit->text(), QStringLiteral("ｼｮｳｼﾞ"));
+    f.edit->clear();
+    ComposeWord(f.edit, whole[0], QStringLiteral("鈴木"));
+    EXPECT_EQ(f.edit->text(), QStringLiteral("ｽｽﾞｷ"));
+    EXPECT_EQ(prompt.count(), 0);
+
+    // A word the analyser cannot read, after no more kana than it has characters: the prefix is
+    // not stored silently.
+    f.edit->clear();
+    ComposeWord(f.edit, {QStringLiteral("す"), QStringLiteral("すず"), QStringLiteral("鈴代")}, QStringLiteral("鈴代"));
+    EXPECT_TRUE(f.edit->text().isEmpty());
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("読みを確かめられません"));
+    EXPECT_EQ(prompt.last().text, QStringLiteral("「鈴代」の読みが「ｽｽﾞ」だけなのか確かめられません。\n"
+                                                 "読みを最後まで入力してから変換するか、かなのまま確定してください。"));
+    // An unknown name typed whole goes in as typed.
+    ComposeWord(f.edit,
+                {QStringLiteral("た"), QStringLiteral("たか"), QStringLiteral("たかな"), QStringLiteral("たかなし"),
+                 QStringLiteral("小鳥遊")},
+                QStringLiteral("小鳥遊"));
+    EXPECT_EQ(f.edit->text(), QStringLiteral("ﾀｶﾅｼ"));
+    EXPECT_EQ(prompt.count(), 1);
+}
+
 TEST(InputLayer, TheLineEditOfAnEditableComboBoxIsEquippedToo)
 {
     TestPrompt prompt;

@@ -140,3 +140,44 @@ TEST(InputText, ASoundFitsAWordOnlyWhenItsKanaAgree)
         EXPECT_EQ(SoundFitsWord(QString::fromUtf8(f.word), QString::fromUtf8(f.sound)), f.fits)
             << f.word << " / " << f.sound;
 }
+
+TEST(InputText, APredictionIsToldFromAConversionByTheReadingOfTheWord)
+{
+    const auto analyser = [](const QString &word) {
+        if (word == QString::fromUtf8("鈴木"))
+            return QString::fromUtf8("スズキ");
+        if (word == QString::fromUtf8("東海林"))
+            return QString::fromUtf8("トウカイリン");
+        return QString();
+    };
+    struct Case {
+        const char *word;
+        const char *typed;
+        const char *sound;
+        bool doubtful;
+    };
+    for (const Case &c : std::initializer_list<Case>{
+             {"鈴木", "すず", "スズキ", false},         // the reading goes on from the typed kana
+             {"鈴木", "すずき", "すずき", false},       // typed whole
+             {"東海林", "しょうじ", "しょうじ", false}, // a name the analyser reads otherwise
+             {"東海林", "とう", "トウカイリン", false},
+             {"鈴代", "すず", "すず", true},            // unknown, and the kana as short as the word
+             {"小鳥遊", "たかなし", "たかなし", false}, // unknown, typed whole
+             {"すずき", "すずき", "すずき", false},
+             {"鈴木", "", "", false},
+         }) {
+        const CommittedWordSound got =
+            SoundOfCommittedWord(QString::fromUtf8(c.word), QString::fromUtf8(c.typed), analyser);
+        EXPECT_EQ(got.sound, QString::fromUtf8(c.sound)) << c.word << " / " << c.typed;
+        EXPECT_EQ(got.doubtful, c.doubtful) << c.word << " / " << c.typed;
+    }
+
+    // Predictions shown in hiragana are not taken for typing: only one kana a key is.
+    CompositionSound sound;
+    for (const char *p : {"す", "すz", "すず", "すずしい", "鈴木"})
+        sound.composing(QString::fromUtf8(p));
+    EXPECT_EQ(sound.committed(QString::fromUtf8("鈴木")), QString::fromUtf8("すず"));
+    for (const char *p : {"き", "きy", "きゃ", "きゃk", "きゃっk", "きゃっか", "却下"})
+        sound.composing(QString::fromUtf8(p));
+    EXPECT_EQ(sound.committed(QString::fromUtf8("却下")), QString::fromUtf8("きゃっか"));
+}

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPointer>
 
 #include <climits>
@@ -209,11 +210,11 @@ bool InputLayer::inputMethod(QInputMethodEvent *ime)
         return true;
     }
     m_composing = !ime->preeditString().isEmpty();
-    const QString sound = m_sound.committed(commit);
+    const std::optional<QString> sound = soundOf(commit);
     m_sound.composing(ime->preeditString());
 
     QString text;
-    bool ok = prepare(commit, sound, text);
+    bool ok = sound && prepare(commit, *sound, text);
     if (ok) {
         ok = ime->replacementLength() > 0
                  ? fitsReplacing(m_edit->cursorPosition() + ime->replacementStart(), ime->replacementLength(), text)
@@ -231,8 +232,26 @@ bool InputLayer::inputMethod(QInputMethodEvent *ime)
     QCoreApplication::sendEvent(m_edit, &forwarded);
     m_landing = false;
     if (ok)
-        emit landed(text, sound, true);
+        emit landed(text, *sound, true);
     return true;
+}
+
+std::optional<QString> InputLayer::soundOf(const QString &commit)
+{
+    const QString typed = m_sound.committed(commit);
+    // Only a field that keeps the sound, or passes it on to a reading, has the word read.
+    if (m_kind != InputKind::HalfWidthKana && !isSignalConnected(QMetaMethod::fromSignal(&InputLayer::landed)))
+        return typed;
+    const CommittedWordSound word = SoundOfCommittedWord(commit, typed, wordReading());
+    if (!word.doubtful)
+        return word.sound;
+    if (m_kind != InputKind::HalfWidthKana)
+        return QString();
+    refuse(QStringLiteral("読みを確かめられません"),
+           QStringLiteral("「%1」の読みが「%2」だけなのか確かめられません。\n"
+                          "読みを最後まで入力してから変換するか、かなのまま確定してください。")
+               .arg(commit, NormaliseInput(m_kind, word.sound)));
+    return std::nullopt;
 }
 
 void InputLayer::paste()

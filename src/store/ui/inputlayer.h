@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QContextMenuEvent;
@@ -58,6 +59,9 @@ class InputLayer : public QObject
     bool inputMethod(QInputMethodEvent *ime);
     void contextMenu(QContextMenuEvent *event);
     void paste();
+    // The sound of a committed word (empty when unknown), or nothing after telling the staff that
+    // the word cannot go in because its sound is doubtful.
+    std::optional<QString> soundOf(const QString &commit);
     // The text as this field stores it, or nothing after telling the staff why it cannot go in.
     bool prepare(const QString &incoming, const QString &sound, QString &out);
     // Whether the insertion fits in place of the selection, or at the cursor.
