@@ -63,7 +63,6 @@ void OrderMenuArea::buildMenuControls(QGroupBox *frame)
     kana->setSpacing(3);
     auto *searchRow = new QHBoxLayout;
     txtMojiSearch = named(new QLineEdit(picKana), "txtMojiSearch", QStringLiteral("読み"));
-    txtMojiSearch->setReadOnly(true);
     cmdMojiClear = named(new QPushButton(QStringLiteral("<"), picKana), "cmdMojiClear", QStringLiteral("1文字クリア"));
     cmdMojiAllClear =
         named(new QPushButton(QStringLiteral("<<"), picKana), "cmdMojiAllClear", QStringLiteral("全てクリア"));
