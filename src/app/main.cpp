@@ -3,6 +3,7 @@
 #include "app/singleinstance.h"
 #include "app/startup.h"
 #include "backup/autobackup.h"
+#include "platform/ui/composition.h"
 #include "settings/menureading.h"
 #include "platform/ui/messageboxprompt.h"
 #include "platform/ui/programicon.h"
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     InstallFontSubstitutions();
     QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 10));
 
+    CompositionGuard::Install();
     MessageBoxPrompt prompt;
     SetPromptService(&prompt);
     RegisterProgramWindows();

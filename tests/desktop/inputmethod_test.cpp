@@ -12,8 +12,11 @@
 #include "mock/modal.h"
 #include "mock/testfolder.h"
 #include "orders/ui/frmOrder.h"
+#include "platform/ui/composition.h"
+#include "settings/menureading.h"
 #include "settings/ui/frmMenuName.h"
 #include "store/records.h"
+#include "store/ui/inputlayer.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +91,12 @@ class DesktopTyping : public DesktopTest
         DesktopTest::SetUp();
         if (!InsideXSession())
             GTEST_SKIP() << "runs inside the X session with an input method that TypingWithMozc starts";
+        // As the program starts: window keys wait for the composition, and a word without its
+        // typed kana is read by the analyser.
+        CompositionGuard::Install();
+        InputLayer::SetWordReading([](const QString &word) {
+            return MenuNameReading(word, QString(), ProgramMenuReader()).value_or(QString());
+        });
     }
 
     // Kana input on in `field`, `keys` typed until the composition meets `shown`, then each of
