@@ -102,6 +102,10 @@ bool FocusWithKanaInput(QLineEdit *field)
 
 QString CopiedText(QLineEdit *field)
 {
+    if (!field->hasFocus()) {
+        ClickWithPointer(field);
+        QTest::qWaitFor([field] { return field->hasFocus(); }, 3000);
+    }
     QGuiApplication::clipboard()->clear();
     QTest::qWaitFor([] { return QGuiApplication::clipboard()->text().isEmpty(); }, 2000);
     PressKeys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
