@@ -7,6 +7,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
   fonts-ipafont-gothic fonts-ipafont-mincho poppler-utils socat python3-pyftpdlib python3-openssl openssl xvfb xauth openbox xdotool x11-utils
   libmecab-dev mecab-ipadic-utf8 mecab-utils
   desktop-file-utils appstream dbus-daemon gnome-keyring
+  ibus ibus-mozc mozc-server xclip x11-xkb-utils
   skkdic-extra
   clang-format ccache)
 missing=()

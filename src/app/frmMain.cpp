@@ -151,6 +151,8 @@ frmMain::frmMain(AppData &data, QWidget *parent) : QMainWindow(parent), m_data(d
     tlbMain->setMovable(false);
     tlbClose = tlbMain->addAction(ToolIcon(QStyle::SP_TitleBarCloseButton), QStringLiteral("Close"));
     tlbClose->setObjectName(QStringLiteral("tlbClose"));
+    // Ctrl+F4 closes the active child window, as in every frame with child windows.
+    tlbClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
     tlbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(tlbClose, &QAction::triggered, this, [this] {
         if (QMdiSubWindow *w = m_mdi->activeSubWindow())

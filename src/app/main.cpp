@@ -3,6 +3,7 @@
 #include "app/singleinstance.h"
 #include "app/startup.h"
 #include "backup/autobackup.h"
+#include "platform/ui/composition.h"
 #include "settings/menureading.h"
 #include "platform/qttranslations.h"
 #include "platform/ui/frmHelp.h"
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
     InstallFontSubstitutions();
     QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 10));
 
+    CompositionGuard::Install();
     MessageBoxPrompt prompt;
     SetPromptService(&prompt);
     RegisterProgramWindows();

@@ -124,7 +124,7 @@ bool RunBackup(RecordStore &records, const BackupSettings &settings)
 
 bool AskDataLoss()
 {
-    return AskYesNo(
+    return AskYesNoKeeping(
         QStringLiteral("データ消去の確認"),
         QStringLiteral("バックアップデータを復元すると現在のデータが消去されます。\r\n"
                        "復元してもよろしいですか？\r\n\r\n"

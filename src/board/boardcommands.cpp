@@ -15,7 +15,7 @@ bool CancelOrder(AppData &data, const QString &key, const QString &customerName)
         return false;
     const QString text =
         QStringLiteral("「") + customerName + QStringLiteral("」様") + QStringLiteral("の注文を取り消しますか？");
-    if (!AskYesNo(QStringLiteral("注文の取消確認"), text))
+    if (!AskYesNoKeeping(QStringLiteral("注文の取消確認"), text))
         return false;
 
     // Read after the question: another window may have changed the order or its customer while

@@ -64,3 +64,13 @@ PromptAnswer AskYesNoCancel(const QString &title, const QString &text, PromptIco
 {
     return Prompt().ask({icon, title, text, PromptButtons::YesNoCancel});
 }
+
+bool AskYesNoKeeping(const QString &title, const QString &text, PromptIcon icon)
+{
+    return Prompt().ask({icon, title, text, PromptButtons::YesNo, PromptAnswer::No}) == PromptAnswer::Yes;
+}
+
+PromptAnswer AskYesNoCancelKeeping(const QString &title, const QString &text, PromptIcon icon)
+{
+    return Prompt().ask({icon, title, text, PromptButtons::YesNoCancel, PromptAnswer::Cancel});
+}

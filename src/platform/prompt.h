@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 enum class PromptIcon { None, Information, Warning, Question, Critical };
 enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class PromptAnswer { Ok, Cancel, Yes, No, Retry };
@@ -16,6 +18,9 @@ struct PromptRequest {
     QString title;
     QString text;
     PromptButtons buttons = PromptButtons::Ok;
+    // The answer Enter gives. Unset: the first button (OK, はい, 再試行). Questions that
+    // destroy data or store for another caller name the answer that keeps things as they are.
+    std::optional<PromptAnswer> defaultAnswer;
 };
 
 class PromptService
@@ -41,3 +46,6 @@ void ShowWarning(const QString &title, const QString &text);
 void ShowInformation(const QString &title, const QString &text);
 bool AskYesNo(const QString &title, const QString &text, PromptIcon icon = PromptIcon::Question);
 PromptAnswer AskYesNoCancel(const QString &title, const QString &text, PromptIcon icon = PromptIcon::Question);
+// The same questions with いいえ (or キャンセル) as the answer of a reflex Enter.
+bool AskYesNoKeeping(const QString &title, const QString &text, PromptIcon icon = PromptIcon::Question);
+PromptAnswer AskYesNoCancelKeeping(const QString &title, const QString &text, PromptIcon icon = PromptIcon::Question);

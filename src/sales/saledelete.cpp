@@ -15,7 +15,7 @@ bool DeleteSaleFromHistory(AppData &data, int salePos, const QString &name)
     const QString text = FormatOleDate(order->Sale.OrderTime, QStringLiteral("yyyy/MM/dd hh:mm ")) +
                          QStringLiteral("「") + name + QStringLiteral("」") +
                          QStringLiteral(" 様の売上履歴を削除しますか？");
-    if (!AskYesNo(QStringLiteral("削除確認"), text, PromptIcon::Warning))
+    if (!AskYesNoKeeping(QStringLiteral("削除確認"), text, PromptIcon::Warning))
         return false;
     if (order->HasCustomer() && data.settings.Shop.PointService == QStringLiteral("1") && order->Customer.Points >= 0) {
         const PointRules rules = PointRules::FromShop(data.settings.Shop);

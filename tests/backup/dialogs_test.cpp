@@ -204,6 +204,7 @@ TEST_F(BackupDialogTest, RestoreAsksFirstThenReplacesTheDataAndAsksForARestart)
     dialog.cmdRestore->click();
     ASSERT_EQ(prompt.count(), 1);
     EXPECT_EQ(prompt.last().title, QStringLiteral("データ消去の確認"));
+    EXPECT_EQ(prompt.last().defaultAnswer, PromptAnswer::No);
     EXPECT_EQ(prompt.last().text,
               QStringLiteral(
                   "バックアップデータを復元すると現在のデータが消去されます。\r\n復元してもよろしいですか？\r\n\r\n"

@@ -282,3 +282,28 @@ TEST_F(ShinkoWindow, CancellingAChangeAsksToSave)
     EXPECT_EQ(storedSale(pos).DeliveryStaff, QStringLiteral("受付子"));
     EXPECT_EQ(storedCustomer().UseCount, 0);
 }
+
+TEST_F(ShinkoWindow, AfterAStaffChoiceOrAStepEnterGoesToOkNeverToCompleteAll)
+{
+    setMode("0");
+    const int pos = addSale(1, 1);
+    frmShinko &d = open(pos);
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.cboStaff1->setFocus();
+    ASSERT_EQ(d.cboStaff1->currentText(), QStringLiteral("受付子"));
+    QTest::keyClick(d.cboStaff1, Qt::Key_Down);
+    EXPECT_EQ(d.cboStaff1->currentText(), QStringLiteral("配達一"));
+    EXPECT_EQ(QApplication::focusWidget(), d.cmdOK);
+    // The step's own key; the step button turns off and the focus does not pass to the next one.
+    pin(QTime(12, 10));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(d.EditedStatus(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), d.cmdOK);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const SalesRecord s = storedSale(pos);
+    EXPECT_EQ(s.Status, 2);
+    EXPECT_EQ(s.DeliveryStaff, QStringLiteral("配達一"));
+    EXPECT_EQ(s.DoneTime, kUnsetTime);
+}

@@ -30,6 +30,7 @@ TEST_F(CustViewTest, DeleteAsksThenMarksTheRecordAndDropsItFromIndexAndList)
     EXPECT_EQ(prompt.last().buttons, PromptButtons::YesNo);
     EXPECT_EQ(prompt.last().title, QStringLiteral("顧客データの削除確認"));
     EXPECT_EQ(prompt.last().text, QStringLiteral("顧客ID：00002 を\r\n削除してもよろしいですか？"));
+    EXPECT_EQ(prompt.last().defaultAnswer, PromptAnswer::No);
     EXPECT_EQ(rows().size(), 2);
     EXPECT_EQ(data.records.CustomerCount(), 3);
 
@@ -133,4 +134,18 @@ TEST_F(CustViewTest, MainMenuOpensTheWindowOnceAndBringsItForward)
         }
     }
     UnregisterProgramWindows();
+}
+
+TEST_F(CustViewTest, EnterOnASelectedHitOpensItsDetail)
+{
+    addCustomer(1, "0312345678", QStringLiteral("ｱｵｷ"));
+    addCustomer(2, "0312340000", QStringLiteral("ｲﾄｳ"));
+    open();
+    int opened = 0;
+    window->openDetail = [&](int pos) { opened = pos; };
+    window->txtTelSearch->setText(QStringLiteral("0312"));
+    window->lsvCust->setFocus();
+    window->lsvCust->setCurrentIndex(window->lsvCust->model()->index(1, 0));
+    QTest::keyClick(window->lsvCust, Qt::Key_Return);
+    EXPECT_EQ(opened, 2);
 }

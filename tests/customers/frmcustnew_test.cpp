@@ -263,3 +263,16 @@ TEST_F(NewCustomerWindow, WhileAnImportRunsOnlyTheCloseButtonIsUsable)
     w.tabMain->setCurrentWidget(w.tabInput);
     EXPECT_TRUE(w.cmdOk->isEnabled());
 }
+
+TEST_F(NewCustomerWindow, EnterInAFieldRegistersThroughTheDefaultButton)
+{
+    frmCustNew w(*data);
+    showActive(w);
+    EXPECT_TRUE(w.cmdOk->isDefault());
+    fill(w, "0312345678", QStringLiteral("ﾔﾏﾀﾞ"));
+    w.txtEtc->setFocus();
+    QTest::keyClick(w.txtEtc, Qt::Key_Return);
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("登録完了"));
+    EXPECT_EQ(data->records.CustomerCount(), 1);
+}

@@ -110,6 +110,7 @@ TEST_F(PhoneBookWindow, ImportsRowsRefusesDuplicatesAndDeletesThePhoneBook)
     EXPECT_EQ(prompt.last().icon, PromptIcon::Warning);
     EXPECT_EQ(prompt.last().buttons, PromptButtons::OkCancel);
     EXPECT_EQ(prompt.last().text, QStringLiteral("登録済みの電話帳データを全て削除してもよろしいですか？"));
+    EXPECT_EQ(prompt.last().defaultAnswer, PromptAnswer::Cancel);
     EXPECT_EQ(data.records.PhoneBookCount(), 3);
     click(dlg->cmdDel);
     EXPECT_EQ(prompt.last().title, QStringLiteral("削除完了"));

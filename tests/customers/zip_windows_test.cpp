@@ -256,3 +256,24 @@ TEST_F(ZipLookup, TooManyMatchesWarnBeforeTheList)
     EXPECT_EQ(listed.size(), 500);
     EXPECT_EQ(listed.front(), QStringLiteral("123-0000 大きな町0"));
 }
+
+TEST_F(ZipLookup, EnterInTheKeySearchesAgainAndEnterOnTheListTakesTheEntry)
+{
+    zip->setText(QStringLiteral("1000001"));
+    lookup([](frmPost *p) {
+        EXPECT_TRUE(p->cmdOK->isDefault());
+        p->txtKey->setFocus();
+        QTest::keyClick(p->txtKey, Qt::Key_Return);
+        EXPECT_TRUE(p->isVisible());
+        ASSERT_GT(p->lstPostView->count(), 0);
+        p->lstPostView->setFocus();
+        p->lstPostView->setCurrentRow(0);
+        QTest::keyClick(p->lstPostView, Qt::Key_Return);
+        if (p->isVisible()) {
+            ADD_FAILURE() << "Enter on the list did not take the entry";
+            p->reject();
+        }
+    });
+    EXPECT_EQ(zip->text(), QStringLiteral("1000001"));
+    EXPECT_EQ(address->text(), QStringLiteral("東京都千代田区千代田"));
+}

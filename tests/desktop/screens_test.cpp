@@ -3,6 +3,7 @@
 // of the order path lies on the screen, uncut by its window, and the confirm button is clicked
 // with the real pointer.
 #include "desktop/desktopfixture.h"
+#include "desktop/desktopinput.h"
 #include "desktop/screencheck.h"
 #include "desktop/xsession.h"
 
@@ -92,15 +93,6 @@ bool uncovered(QWidget *w)
     return at == w || (at && w->isAncestorOf(at));
 }
 
-// A click of the real pointer, through the X server.
-void clickWithPointer(QWidget *w)
-{
-    const QPoint centre = w->mapToGlobal(w->rect().center());
-    RunXTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                         QString::number(centre.x()), QString::number(centre.y())});
-    RunXTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-}
-
 using DesktopScreens = DesktopTest;
 
 } // namespace
@@ -182,7 +174,7 @@ TEST_F(DesktopScreens, OrderPathFitsTheScreen)
     ASSERT_TRUE(uncovered(order->cmdGo)) << describe(globalRect(order->cmdGo)).toStdString();
     report(QStringLiteral("confirm button %1").arg(describe(globalRect(order->cmdGo))));
     order->chkCoo->setChecked(false);
-    clickWithPointer(order->cmdGo);
+    ClickWithPointer(order->cmdGo);
     // After the three orders of the caller's card.
     ASSERT_TRUE(QTest::qWaitFor([&] { return data->records.SalesCount() == 4; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor(
@@ -209,7 +201,7 @@ TEST_F(DesktopScreens, OrderPathFitsTheScreen)
         shoot("order_change");
         EXPECT_TRUE(uncovered(w->cmdGo));
         checked = true;
-        clickWithPointer(w->cmdGo);
+        ClickWithPointer(w->cmdGo);
     });
     ASSERT_TRUE(board->tlbHenko->isEnabled());
     board->tlbHenko->trigger();

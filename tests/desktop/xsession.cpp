@@ -6,6 +6,9 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <grp.h>
+#include <unistd.h>
+
 namespace
 {
 const char *const kSessionVariable = "SORANOWA_X_SESSION";
@@ -80,17 +83,27 @@ XSession::~XSession()
 
 XSession::Run XSession::runBody(const QString &name, int timeoutMs) const
 {
+    BodyOptions options;
+    options.timeoutMs = timeoutMs;
+    return runBody(name, options);
+}
+
+XSession::Run XSession::runBody(const QString &name, const BodyOptions &options) const
+{
     Run run;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(options.environment);
     env.insert(QStringLiteral("DISPLAY"), m_display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QString::fromLatin1(kSessionVariable), QStringLiteral("1"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
+    if (options.asUser)
+        RunAsUser(child, options.uid, options.gid);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name});
-    if (!child.waitForFinished(timeoutMs)) {
+    if (!child.waitForFinished(options.timeoutMs)) {
         child.kill();
         child.waitForFinished(3000);
         run.output = QString::fromLocal8Bit(child.readAll()) + QStringLiteral("\n(timed out)");
@@ -102,6 +115,15 @@ XSession::Run XSession::runBody(const QString &name, int timeoutMs) const
                  run.output.contains(QStringLiteral("[       OK ] ") + name) &&
                  !run.output.contains(QStringLiteral("[  SKIPPED ]"));
     return run;
+}
+
+void RunAsUser(QProcess &process, uid_t uid, gid_t gid)
+{
+    // Only async-signal-safe calls between fork and exec; a failure ends the child at once.
+    process.setChildProcessModifier([uid, gid] {
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+            _exit(126);
+    });
 }
 
 bool InsideXSession()

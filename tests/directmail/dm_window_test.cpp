@@ -145,6 +145,7 @@ TEST_F(DmWindow, ExtractDeclineInDetailRegisterDeleteAndCloseWritesHistory)
     QTest::mouseClick(w->cmdDel[0], Qt::LeftButton);
     EXPECT_EQ(prompt.last().title, QStringLiteral("削除確認"));
     EXPECT_EQ(prompt.last().text, QStringLiteral("削除してもよろしいですか？"));
+    EXPECT_EQ(prompt.last().defaultAnswer, PromptAnswer::No);
     EXPECT_EQ(w->HistoryCount(), 2);
 
     w->tabMain->setCurrentIndex(1);

@@ -352,3 +352,29 @@ TEST_F(MenuInDialog, RunsModallyAndRefusesBeforeClosing)
     EXPECT_EQ(host.line(0).Qty, 3);
     EXPECT_EQ(host.line(0).MenuName, "天丼");
 }
+
+TEST_F(MenuInDialog, OneEnterAcceptsThePreselectedQuantityAndEnterOnCancelCancels)
+{
+    open(frmMenuIn::Mode::Add);
+    auto *num = field<QComboBox>("cboNum");
+    WAIT_UNTIL(num->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(dlg->isVisible());
+    ASSERT_EQ(host.lines.topLevelItemCount(), 1);
+    EXPECT_EQ(host.lines.topLevelItem(0)->text(1), "1");
+
+    // A quantity typed over the selection, then one Enter.
+    open(frmMenuIn::Mode::Add);
+    WAIT_UNTIL(field<QComboBox>("cboNum")->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(host.lines.topLevelItem(0)->text(1), "4");
+
+    // Enter on a focused ｷｬﾝｾﾙ presses ｷｬﾝｾﾙ.
+    open(frmMenuIn::Mode::Add);
+    field<QPushButton>("cmdCancel")->setFocus();
+    QTest::keyClick(field<QPushButton>("cmdCancel"), Qt::Key_Return);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(host.lines.topLevelItem(0)->text(1), "4");
+}

@@ -2,11 +2,14 @@
 // files is read back through a fresh store on the data folder.
 #include "orderdata.h"
 
+#include "mock/modal.h"
+
 #include "board/orderdetail.h"
 #include "orders/pricing.h"
 #include "orders/ui/frmOrderChange.h"
 #include "store/prefs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -273,3 +276,38 @@ TEST_F(OrderChangeWindow, DeletedCustomerStillStoresTheOrder)
 }
 
 } // namespace
+
+TEST_F(OrderChangeWindow, OkIsTheDefaultWhileEnterOnTheLinesAndTheFeeActsThere)
+{
+    addCustomer("0311112222", QStringLiteral("ﾔﾏﾀﾞ"));
+    storeSale(lastCustomerId(), {{QStringLiteral("カツ丼"), 800}});
+    auto w = open();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_TRUE(w->findChild<QPushButton *>(QStringLiteral("cmdGo"))->isDefault());
+    // Enter on a line opens the line dialog and nothing else.
+    {
+        ModalHandler line([](QWidget *dlg) {
+            EXPECT_EQ(dlg->objectName(), "frmMenuIn");
+            dlg->close();
+        });
+        w->lsvMenu->setFocus();
+        w->lsvMenu->setCurrentItem(w->lsvMenu->topLevelItem(0));
+        QTest::keyClick(w->lsvMenu, Qt::Key_Return);
+        EXPECT_TRUE(line.done());
+    }
+    EXPECT_TRUE(w->isVisible());
+    // Enter in the delivery fee adds its line and stores nothing yet.
+    w->txtHai->setText(QStringLiteral("300"));
+    w->txtHai->setFocus();
+    QTest::keyClick(w->txtHai, Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->lsvMenu->topLevelItemCount(), 2);
+    EXPECT_EQ(storedSale().LineCount(), 1);
+    // Enter elsewhere is OK: the change is stored.
+    w->cboStaff->setFocus();
+    QTest::keyClick(w->cboStaff, Qt::Key_Return);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(storedSale().LineCount(), 2);
+    EXPECT_EQ(prompt.count(), 0);
+}

@@ -33,6 +33,7 @@ TEST_F(SalesTest, Delete_GivesPointsBackRecountsUsageAndMarksTheRecord)
     EXPECT_FALSE(DeleteSaleFromHistory(data, 2, "ﾎﾟｲﾝﾄ ｷｬｸ"));
     EXPECT_EQ(prompt.last().title, "削除確認");
     EXPECT_EQ(prompt.last().text, "2024/05/10 11:00 「ﾎﾟｲﾝﾄ ｷｬｸ」 様の売上履歴を削除しますか？");
+    EXPECT_EQ(prompt.last().defaultAnswer, PromptAnswer::No);
     EXPECT_EQ(prompt.last().icon, PromptIcon::Warning);
     EXPECT_EQ(data.records.SalesCount(), 2);
 

@@ -223,6 +223,7 @@ TEST_F(StaffWindow, AddRenameReorderDeleteSaveAndReopen)
     ASSERT_EQ(prompt.count(), 1);
     EXPECT_EQ(prompt.last().title, S("削除確認"));
     EXPECT_EQ(prompt.last().text, S("「かとう」を削除してもよろしいですか？"));
+    EXPECT_EQ(prompt.last().defaultAnswer, PromptAnswer::No);
     EXPECT_EQ(prompt.last().icon, PromptIcon::Question);
     EXPECT_EQ(prompt.last().buttons, PromptButtons::YesNo);
     EXPECT_EQ(shown().size(), 3);

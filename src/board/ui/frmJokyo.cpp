@@ -3,6 +3,7 @@
 #include "board/boardrows.h"
 #include "board/orderdetail.h"
 #include "board/ui/statusicons.h"
+#include "platform/ui/enterkeys.h"
 #include "platform/clock.h"
 #include "store/ui/listsort.h"
 #include "platform/ui/toolicons.h"
@@ -120,6 +121,10 @@ frmJokyo::frmJokyo(AppData &data, QWidget *parent) : QWidget(parent), m_data(dat
     connect(lsvMain, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { rowChanged(item); });
     connect(lsvMain, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         rowChanged(item);
+        if (mnuShinko->isEnabled())
+            mnuShinko_Click();
+    });
+    TakeRowOnEnter(lsvMain, [this] {
         if (mnuShinko->isEnabled())
             mnuShinko_Click();
     });

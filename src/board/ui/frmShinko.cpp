@@ -129,6 +129,9 @@ void frmShinko::buildLayout()
     connect(cmdCancel, &QPushButton::clicked, this, &frmShinko::reject);
     // The person who left is the person who delivers.
     connect(cboStaff1, &QComboBox::currentTextChanged, lblStaff2, &QLabel::setText);
+    // After a choice the next Enter stores it with OK; it must never land on "すべて完了にする".
+    for (QComboBox *box : {cboStaff1, cboStaff3})
+        connect(box, &QComboBox::activated, cmdOK, [this] { cmdOK->setFocus(); });
 }
 
 void frmShinko::fillStaffBoxes()
@@ -178,6 +181,8 @@ void frmShinko::cmdStep_Click(int step)
         Prefs::CollectionStaff.set(cboStaff3->currentText());
     ShowStep();
     m_changed = true;
+    // The step button just pressed is disabled now; the focus would pass to the next button.
+    cmdOK->setFocus();
 }
 
 void frmShinko::cmdBack_Click()
@@ -185,6 +190,7 @@ void frmShinko::cmdBack_Click()
     StepProgressBack(m_edited, m_mode);
     ShowStep();
     m_changed = true;
+    cmdOK->setFocus();
 }
 
 void frmShinko::cmdOK_Click()

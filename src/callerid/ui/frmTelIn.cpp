@@ -1,5 +1,6 @@
 #include "callerid/ui/frmTelIn.h"
 
+#include "platform/ui/enterkeys.h"
 #include "platform/ui/widgetnaming.h"
 #include "store/ui/listsort.h"
 
@@ -51,6 +52,7 @@ frmTelIn::frmTelIn(const std::vector<CallEntry> &entries, QWidget *parent) : QDi
     connect(cmdGo, &QPushButton::clicked, this, &frmTelIn::cmdGo_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmTelIn::reject);
     connect(lsvTel, &QTreeWidget::itemDoubleClicked, this, [this] { cmdGo_Click(); });
+    TakeRowOnEnter(lsvTel, [this] { cmdGo_Click(); });
     connect(lsvTel->header(), &QHeaderView::sectionClicked, this, &frmTelIn::sortByHeader);
 }
 

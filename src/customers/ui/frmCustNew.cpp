@@ -32,6 +32,8 @@ frmCustNew::frmCustNew(AppData &data, QWidget *parent) : QDialog(parent), m_data
     tabImport = buildImportTab();
     tabMain->addTab(tabInput, QStringLiteral("新規入力"));
     tabMain->addTab(tabImport, QStringLiteral("外部データのインポート"));
+    // A button becomes the dialog's default only once it is inside the dialog.
+    cmdOk->setDefault(true);
 
     // "閉じる" sits below the tabs: it closes the window from either of them, also while an
     // import is running.
@@ -110,7 +112,6 @@ QWidget *frmCustNew::buildInputTab()
     addRow(QStringLiteral("備考："), txtEtc);
 
     cmdOk = named(new QPushButton(QStringLiteral("新規登録(&N)"), page), "cmdOk");
-    cmdOk->setDefault(true);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdOk);

@@ -2,6 +2,7 @@
 
 #include "customers/customersearch.h"
 #include "customers/ui/customerhitmodel.h"
+#include "platform/ui/enterkeys.h"
 #include "platform/prompt.h"
 #include "platform/ui/kanakeypad.h"
 #include "platform/ui/toolicons.h"
@@ -123,10 +124,12 @@ frmCustView::frmCustView(AppData &data, QWidget *parent) : QWidget(parent), m_da
     connect(cmdIDSearch, &QPushButton::clicked, this, &frmCustView::cmdIDSearch_Click);
     connect(cmd50, &KanaKeypad::characterPressed, this,
             [this](const QString &ch) { txtMojiSearch->setText(txtMojiSearch->text() + ch); });
-    connect(lsvCust, &QAbstractItemView::doubleClicked, this, [this] {
+    const auto takeRow = [this] {
         if (RowCount() > 0)
             mnuDetail_Click();
-    });
+    };
+    connect(lsvCust, &QAbstractItemView::doubleClicked, this, takeRow);
+    TakeRowOnEnter(lsvCust, takeRow);
     connect(lsvCust, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { mnuPopup->popup(lsvCust->viewport()->mapToGlobal(at)); });
     connect(lsvCust->header(), &QHeaderView::sectionClicked, this, &frmCustView::headerClicked);
@@ -335,7 +338,7 @@ void frmCustView::mnuDel_Click()
     const qint32 id = hit->CustomerId;
     const QString question = QStringLiteral("顧客ID：") + HitText(*hit, HitColumn::Id) + QStringLiteral(" を\r\n") +
                              QStringLiteral("削除してもよろしいですか？");
-    if (AskYesNo(QStringLiteral("顧客データの削除確認"), question)) {
+    if (AskYesNoKeeping(QStringLiteral("顧客データの削除確認"), question)) {
         const int pos = m_data.records.FindCustomerPos(id);
         // A customer whose deletion failed stays listed: it is still on file. One already gone
         // (deleted elsewhere) leaves the list at once.

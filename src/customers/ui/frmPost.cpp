@@ -1,5 +1,6 @@
 #include "customers/ui/frmPost.h"
 
+#include "platform/ui/enterkeys.h"
 #include "platform/ui/buttonrow.h"
 #include "platform/ui/widgetnaming.h"
 #include "store/helpers.h"
@@ -30,9 +31,10 @@ frmPost::frmPost(ZipDirection direction, QLineEdit *zipField, QLineEdit *address
     const ButtonRow buttons = OkCancelRow(this);
     cmdOK = buttons.ok;
     cmdCancel = buttons.cancel;
-    // Enter in the key field searches again rather than taking the selected entry.
-    cmdOK->setAutoDefault(false);
-    cmdOK->setDefault(false);
+    // Enter in the key field searches again, Enter on the list takes the selected entry, and
+    // OK stays the default for the rest.
+    KeepEnterIn(txtKey);
+    TakeRowOnEnter(lstPostView, [this] { choose(); });
 
     auto *keyRow = new QHBoxLayout;
     keyRow->addWidget(caption(QStringLiteral("検索条件："), txtKey, this));

@@ -131,8 +131,8 @@ void frmTelDataIn::cmdInport_Click()
 void frmTelDataIn::cmdDel_Click()
 {
     if (Prompt().ask({PromptIcon::Warning, QStringLiteral("削除確認"),
-                      QStringLiteral("登録済みの電話帳データを全て削除してもよろしいですか？"),
-                      PromptButtons::OkCancel}) != PromptAnswer::Ok)
+                      QStringLiteral("登録済みの電話帳データを全て削除してもよろしいですか？"), PromptButtons::OkCancel,
+                      PromptAnswer::Cancel}) != PromptAnswer::Ok)
         return;
     const bool deleted = m_data.records.DeleteAllPhoneBookEntries();
     cmdDel->setEnabled(m_data.records.PhoneBookCount() > 0);

@@ -107,7 +107,7 @@ void frmDM::cmdRegist_Click()
 void frmDM::cmdDelSelected_Click()
 {
     QTreeWidgetItem *item = lsvRireki->currentItem();
-    if (!item || !AskYesNo(QStringLiteral("削除確認"), QStringLiteral("削除してもよろしいですか？")))
+    if (!item || !AskYesNoKeeping(QStringLiteral("削除確認"), QStringLiteral("削除してもよろしいですか？")))
         return;
     delete item;
     updateHistoryButtons();
@@ -115,7 +115,7 @@ void frmDM::cmdDelSelected_Click()
 
 void frmDM::cmdDelAll_Click()
 {
-    if (!AskYesNo(QStringLiteral("削除確認"), QStringLiteral("削除してもよろしいですか？")))
+    if (!AskYesNoKeeping(QStringLiteral("削除確認"), QStringLiteral("削除してもよろしいですか？")))
         return;
     lsvRireki->clear();
     updateHistoryButtons();

@@ -103,7 +103,6 @@ frmMenuIn::frmMenuIn(SettingTables &tables, OrderWindowHost &host, Mode mode, QW
     const ButtonRow buttons = OkCancelRow(this, QStringLiteral("OK"), "cmdOk");
     cmdOk = buttons.ok;
     cmdCancel = buttons.cancel;
-    cmdCancel->setAutoDefault(false);
 
     auto *form = new QFormLayout;
     const auto addRow = [&](const QString &caption, QWidget *field, QLayout *row = nullptr) {

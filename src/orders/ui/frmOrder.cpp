@@ -173,8 +173,8 @@ bool frmOrder::handlePendingLines(bool clearSearchOnNo)
     if (lsvMenu->topLevelItemCount() == 0)
         return true;
     const PromptAnswer answer =
-        AskYesNoCancel(QStringLiteral("注文未確定商品の確認"),
-                       QStringLiteral("注文が確定していない入力が存在します。注文登録しますか？"));
+        AskYesNoCancelKeeping(QStringLiteral("注文未確定商品の確認"),
+                              QStringLiteral("注文が確定していない入力が存在します。注文登録しますか？"));
     if (answer == PromptAnswer::Yes) {
         ConfirmOrder();
         return false;
@@ -211,6 +211,7 @@ void frmOrder::cmdCheck_Click()
         Menu_enabled(true);
         RegiKeisan();
         showCallerCard();
+        focusCandidatePanel();
         return;
     }
     fraCard->Clear();
@@ -340,6 +341,7 @@ void frmOrder::cmdNew_Click()
     showCustomerState(KnownCustomer);
     Menu_enabled(true);
     RegiKeisan();
+    focusCandidatePanel();
 }
 
 void frmOrder::cmdChange_Click()
@@ -387,6 +389,7 @@ void frmOrder::cmdOut_Click()
     showCustomerState(TakeOut);
     Menu_enabled(true);
     RegiKeisan();
+    focusCandidatePanel();
 }
 
 void frmOrder::cmdBuilding_Click()
@@ -455,4 +458,5 @@ void frmOrder::connectSignals()
     auto *f12 = new QShortcut(QKeySequence(Qt::Key_F12), this, [this] { openChangeCalculator(); });
     f12->setContext(Qt::WidgetWithChildrenShortcut);
     f12->setObjectName(QStringLiteral("keyF12"));
+    connectKeys();
 }

@@ -5,6 +5,7 @@
 #include "orders/ui/ordermenuarea.h"
 #include "platform/ui/refreshable.h"
 
+#include <QKeySequence>
 #include <QWidget>
 
 #include <array>
@@ -100,6 +101,8 @@ class frmOrder : public QWidget, public Refreshable, public OrderMenuArea
     // Captions of the confirm button.
     static const QString kConfirmPrintCaption;
     static const QString kConfirmCaption;
+    // The confirm command's key (Ctrl+Enter).
+    static const QKeySequence kConfirmKey;
 
   signals:
     // A confirmed order reached the sales file; the window closes right after.
@@ -125,6 +128,10 @@ class frmOrder : public QWidget, public Refreshable, public OrderMenuArea
     QGroupBox *buildMenuSection();
     QGroupBox *buildPriceSection();
     void connectSignals();
+    // keyboard (frmOrder_keys.cpp)
+    void connectKeys();
+    void orderTabs();
+    void updateConfirmTip();
     // Wide or compact (a narrow frame): chosen by the width the window gets.
     void placeAll(bool compact);
     void measureLayouts();

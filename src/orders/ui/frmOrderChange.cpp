@@ -8,6 +8,7 @@
 #include "orders/ui/kanakeyboard.h"
 #include "orders/ui/menuboardpanel.h"
 #include "orders/ui/orderlinelist.h"
+#include "platform/ui/composition.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/ui/buttonrow.h"
@@ -63,10 +64,8 @@ void frmOrderChange::buildLayout()
     const ButtonRow buttons = OkCancelRow(price, QStringLiteral("OK"), "cmdGo");
     cmdGo = buttons.ok;
     cmdCancel = buttons.cancel;
-    // Enter in a field must not store the change.
-    cmdGo->setDefault(false);
-    cmdGo->setAutoDefault(false);
-    cmdCancel->setAutoDefault(false);
+    // OK is the default button; Enter on the lists, the reading box and the delivery fee acts
+    // there and goes no further.
     who->addLayout(buttons.layout, row++, 0, 1, 2);
     who->setRowStretch(row, 1);
     resize(980, 640);
@@ -74,6 +73,7 @@ void frmOrderChange::buildLayout()
 
 void frmOrderChange::connectSignals()
 {
+    CompositionGuard::Install();
     connectMenuSignals(this);
     connect(cbo5g, &QComboBox::activated, this, [this] { cbo5g_Click(); });
     connect(cmdPoi, &QPushButton::clicked, this, &frmOrderChange::cmdPoi_Click);

@@ -2,6 +2,7 @@
 
 #include "orders/kanasearch.h"
 #include "orders/ui/kanakeyboard.h"
+#include "platform/ui/enterkeys.h"
 #include "platform/ui/buttonrow.h"
 #include "platform/ui/widgetnaming.h"
 #include "store/recordstore.h"
@@ -66,6 +67,7 @@ frmOrderSub::frmOrderSub(const RecordStore &records, QWidget *parent)
     });
     connect(cmdGo, &QPushButton::clicked, this, [this] { choose(lsvCust->currentItem()); });
     connect(lsvCust, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { choose(item); });
+    TakeRowOnEnter(lsvCust, [this] { choose(lsvCust->currentItem()); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     search();

@@ -55,6 +55,7 @@ void frmOrder::cmdPoi_Click()
 void frmOrder::updateConfirmCaption()
 {
     tlbGoConfirm->setText(Prefs::PrintOnConfirm.get() ? kConfirmPrintCaption : kConfirmCaption);
+    updateConfirmTip();
 }
 
 bool frmOrder::ConfirmOrder()

@@ -56,7 +56,9 @@ MenuBoardPanel::MenuBoardPanel(QWidget *parent) : QWidget(parent)
         b->setGeometry(columnLeft(column), (row - 1) * kRowPitch, column == 1 ? kFirstWidth : kWidth, kHeight);
         // Six or three characters must fit the small buttons.
         b->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
-        b->setFocusPolicy(Qt::NoFocus);
+        // Reachable with Tab, so a board order needs no mouse.
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->installEventFilter(this);
         b->hide();
         b->setEnabled(false);
         connect(b, &QPushButton::clicked, this, [this, k] { emit boardButtonPressed(k); });
@@ -122,4 +124,19 @@ void MenuBoardPanel::wheelEvent(QWheelEvent *event)
         return;
     }
     QWidget::wheelEvent(event);
+}
+
+bool MenuBoardPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // A button reached with Tab is scrolled into view.
+    auto *button = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::FocusIn && button && button->parentWidget() == picDraw && vsbMain->isVisible()) {
+        const int top = button->y();
+        const int bottom = top + button->height();
+        if (top < vsbMain->value())
+            vsbMain->setValue(top);
+        else if (bottom > vsbMain->value() + height())
+            vsbMain->setValue(bottom - height());
+    }
+    return QWidget::eventFilter(watched, event);
 }

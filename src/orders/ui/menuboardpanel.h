@@ -38,6 +38,7 @@ class MenuBoardPanel : public QWidget
   protected:
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void layoutSurface();

@@ -112,6 +112,7 @@ void OrderMenuArea::connectMenuSignals(QObject *context)
     });
     QObject::connect(cmdMojiAllClear, &QPushButton::clicked, context, [this] { txtMojiSearch->clear(); });
     QObject::connect(txtMojiSearch, &QLineEdit::textChanged, context, [this] { runKanaSearch(); });
+    connectMenuKeys(context);
     QObject::connect(keyboard, &KanaKeyboard::characterPressed, context,
                      [this](const QString &ch) { txtMojiSearch->setText(txtMojiSearch->text() + ch); });
 

@@ -106,6 +106,10 @@ class OrderMenuArea : public OrderWindowHost
     void placeControls(bool compact);
     // Signals of the shared controls, handled with `context` as receiver.
     void connectMenuSignals(QObject *context);
+    // The keyboard of the menu section (ordermenuarea_keys.cpp).
+    void connectMenuKeys(QObject *context);
+    // The focus to where the next item is chosen: the reading box, the groups or the board.
+    void focusCandidatePanel();
 
     // ---- candidates and lines
     // Fills cbo5g, cboFun and cboCoo; saves SEARCH as "0" when empty; txtHai from HAITATSU.

@@ -65,7 +65,6 @@ void OrderMenuArea::buildMenuControls(QGroupBox *frame)
     kana->setSpacing(3);
     auto *searchRow = new QHBoxLayout;
     txtMojiSearch = named(new QLineEdit(picKana), "txtMojiSearch", QStringLiteral("読み"));
-    txtMojiSearch->setReadOnly(true);
     InputLayer::Equip(txtMojiSearch, InputKind::HalfWidthKana, 0);
     cmdMojiClear = named(new QPushButton(QStringLiteral("<"), picKana), "cmdMojiClear", QStringLiteral("1文字クリア"));
     cmdMojiAllClear =

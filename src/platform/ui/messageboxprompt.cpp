@@ -71,6 +71,11 @@ PromptAnswer MessageBoxPrompt::ask(const PromptRequest &request)
         box.setEscapeButton(no);
     else if (ok)
         box.setEscapeButton(ok);
+    QPushButton *byAnswer[] = {ok, cancel, yes, no, retry};
+    if (request.defaultAnswer) {
+        if (QPushButton *chosen = byAnswer[int(*request.defaultAnswer)])
+            box.setDefaultButton(chosen);
+    }
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     if (clicked && clicked == ok)

@@ -1,6 +1,7 @@
 #include "sales/ui/frmSalesView.h"
 
 #include "customers/ui/frmCust.h"
+#include "platform/ui/enterkeys.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/ui/widgetnaming.h"
@@ -112,10 +113,12 @@ frmSalesView::frmSalesView(AppData &data, QWidget *parent) : QWidget(parent), m_
     lsvSales->header()->setSortIndicator(0, Qt::AscendingOrder);
     connect(lsvSales->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { SelectRow(current.row()); });
-    connect(lsvSales, &QTreeView::doubleClicked, this, [this] {
+    const auto takeRow = [this] {
         if (m_model->rowCount() > 0)
             cmdCust_Click();
-    });
+    };
+    connect(lsvSales, &QTreeView::doubleClicked, this, takeRow);
+    TakeRowOnEnter(lsvSales, takeRow);
 
     lsvOrder = detailList(this, "lsvOrder", QStringLiteral("注文明細"), {"注文メニュー", "数量", "単価"});
     lsvOrder->headerItem()->setTextAlignment(1, Qt::AlignCenter);

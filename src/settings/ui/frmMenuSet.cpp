@@ -475,9 +475,9 @@ void frmMenuSet::btnDel_Click()
     if (kind < 2)
         return;
     const QString what = kind == 2 ? QStringLiteral("グループ") : QStringLiteral("メニュー");
-    if (!AskYesNo(QStringLiteral("削除確認"),
-                  what + QStringLiteral("「") + node->text(0) + QStringLiteral("」を削除してもよろしいですか？"),
-                  PromptIcon::Question))
+    if (!AskYesNoKeeping(QStringLiteral("削除確認"),
+                         what + QStringLiteral("「") + node->text(0) + QStringLiteral("」を削除してもよろしいですか？"),
+                         PromptIcon::Question))
         return;
     QTreeWidgetItem *parent = node->parent();
     if (parent->childCount() == 1)
@@ -594,9 +594,9 @@ void frmMenuSet::btnSubDel_Click()
     QTreeWidgetItem *node = tvwSub->currentItem();
     if (!node || !node->parent())
         return;
-    if (!AskYesNo(QStringLiteral("削除確認"),
-                  QStringLiteral("「") + node->text(0) + QStringLiteral("」を削除してもよろしいですか？"),
-                  PromptIcon::Question))
+    if (!AskYesNoKeeping(QStringLiteral("削除確認"),
+                         QStringLiteral("「") + node->text(0) + QStringLiteral("」を削除してもよろしいですか？"),
+                         PromptIcon::Question))
         return;
     delete node;
     setChanged();

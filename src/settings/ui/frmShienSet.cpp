@@ -279,7 +279,7 @@ void frmShienSet::deleteEntry(QTreeWidget *tree)
     if (!item)
         return;
     const QString text = QStringLiteral("「") + item->text(0) + QStringLiteral("」を削除してもよろしいですか？");
-    if (!AskYesNo(QStringLiteral("削除確認"), text))
+    if (!AskYesNoKeeping(QStringLiteral("削除確認"), text))
         return;
     QTreeWidgetItem *root = item->parent();
     delete item;

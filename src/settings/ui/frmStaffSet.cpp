@@ -240,9 +240,9 @@ void frmStaffSet::btnDel_Click()
     QTreeWidgetItem *item = selectedStaff();
     if (!item)
         return;
-    if (!AskYesNo(QStringLiteral("削除確認"),
-                  QStringLiteral("「") + item->text(0) + QStringLiteral("」を削除してもよろしいですか？"),
-                  PromptIcon::Question))
+    if (!AskYesNoKeeping(QStringLiteral("削除確認"),
+                         QStringLiteral("「") + item->text(0) + QStringLiteral("」を削除してもよろしいですか？"),
+                         PromptIcon::Question))
         return;
     delete item;
     setChanged();
