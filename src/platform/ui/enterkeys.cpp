@@ -22,23 +22,19 @@ bool isEnter(QEvent *event)
 class ButtonEnter : public QObject
 {
   public:
-    explicit ButtonEnter(QWidget *window) : QObject(window), m_window(window) {}
+    explicit ButtonEnter(QWidget *window) : QObject(window) {}
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // A button ignores Enter, so the key climbs to the window, where it is seen here.
-        if (watched != m_window || !isEnter(event))
-            return false;
-        auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
-        if (!button || !button->isEnabled() || !m_window->isAncestorOf(button))
+        // Seen on the button itself, never on the window: a field whose Enter moved the focus to
+        // a button passes that same key up to the window, and it must not press the button too.
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || !isEnter(event) || !button->hasFocus() || !button->isEnabled())
             return false;
         button->click();
         return true;
     }
-
-  private:
-    QWidget *m_window;
 };
 
 class RowEnter : public QObject
@@ -86,7 +82,9 @@ class FieldEnter : public QObject
 
 void EnterPressesFocusedButton(QWidget *window)
 {
-    window->installEventFilter(new ButtonEnter(window));
+    auto *filter = new ButtonEnter(window);
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        button->installEventFilter(filter);
 }
 
 void TakeRowOnEnter(QAbstractItemView *view, std::function<void()> take)

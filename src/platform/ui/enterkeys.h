@@ -7,7 +7,8 @@ class QAbstractItemView;
 class QWidget;
 
 // Enter (main keyboard or keypad) on any focused button inside `window` clicks it. Dialogs do
-// this for their own buttons; plain windows and child windows need it.
+// this for their own buttons; plain windows and child windows need it. Call it once the
+// window's buttons are made.
 void EnterPressesFocusedButton(QWidget *window);
 
 // Enter on `view` with a current row runs `take`, and the key goes no further (a dialog's
