@@ -33,7 +33,7 @@ class QuietPrompt final : public PromptService
         }
     }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &, SaveOverwrite) override { return {}; }
     QString folderName(const QString &, const QString &) override { return {}; }
 };
 

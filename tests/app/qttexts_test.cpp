@@ -19,9 +19,11 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTranslator>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -149,12 +151,27 @@ TEST_F(QtTexts, TheChildWindowAreaAndTheStandardDialogsSpeakJapanese)
     english += englishTextsOf(&files, true);
     EXPECT_TRUE(english.isEmpty()) << english.join(QStringLiteral(", ")).toStdString();
 
+    // The printer dialogs also show what the installed queues say of themselves (a driver's
+    // model, a location), which is the system's text, not Qt's.
+    QStringList printerTexts;
+    for (const QPrinterInfo &info : QPrinterInfo::availablePrinters())
+        printerTexts << info.printerName() << info.description() << info.makeAndModel() << info.location();
+    const auto qtsOwn = [&](QStringList texts) {
+        texts.erase(std::remove_if(texts.begin(), texts.end(),
+                                   [&](const QString &t) {
+                                       return std::any_of(
+                                           printerTexts.begin(), printerTexts.end(),
+                                           [&](const QString &p) { return !p.isEmpty() && t.contains(p); });
+                                   }),
+                    texts.end());
+        return texts;
+    };
     QPrinter printer;
     QPrintDialog print(&printer);
-    english = englishTextsOf(&print, true);
+    english = qtsOwn(englishTextsOf(&print, true));
     EXPECT_TRUE(english.isEmpty()) << english.join(QStringLiteral(", ")).toStdString();
     QPageSetupDialog setup(&printer);
-    english = englishTextsOf(&setup, true);
+    english = qtsOwn(englishTextsOf(&setup, true));
     EXPECT_TRUE(english.isEmpty()) << english.join(QStringLiteral(", ")).toStdString();
 }
 
