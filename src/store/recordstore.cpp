@@ -63,27 +63,32 @@ template <typename Fn> bool scanRecords(QFile &file, int length, Fn &&fn, const 
     return true;
 }
 
-// Compaction copies through a buffer small enough to stay in the processor cache.
+// Compaction copies through a buffer of about a megabyte: large enough that reading and writing
+// cost a few thousand system calls for the whole file, small enough to stay in the processor
+// cache between the read and the write.
 constexpr qint64 kCompactChunk = 1024 * 1024;
+// The copy is handed to the disk in steps of this size while it is written, so that the final
+// flush has little left to do and the disk works while the records are still being read.
+constexpr qint64 kCompactWriteBehind = 32 * 1024 * 1024;
 
-// Copies bytes from one file to the end of another inside the kernel, as cp does. Returns the
-// bytes copied: fewer than asked when the kernel cannot copy between these two files (the caller
-// writes the rest itself), -1 on a failure.
-qint64 copyInKernel(int from, qint64 offset, int to, qint64 bytes)
+// Moves the kept records of `count` records in `buffer` to its front, in order; returns their
+// bytes. Runs of kept records move together, and a chunk with nothing left out does not move.
+qint64 squeezeKept(char *buffer, qint64 count, int length, const std::function<bool(const char *)> &keep)
 {
-    loff_t in = offset;
-    qint64 done = 0;
-    while (done < bytes) {
-        const ssize_t n = ::copy_file_range(from, &in, to, nullptr, size_t(bytes - done), 0);
-        if (n < 0 && errno == EINTR)
+    qint64 kept = 0;
+    qint64 runStart = 0;
+    for (qint64 i = 0; i <= count; ++i) {
+        if (i < count && keep(buffer + i * length))
             continue;
-        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
-            return done;
-        if (n <= 0)
-            return -1;
-        done += n;
+        if (i > runStart) {
+            const qint64 bytes = (i - runStart) * length;
+            if (kept != runStart * length)
+                std::memmove(buffer + kept, buffer + runStart * length, size_t(bytes));
+            kept += bytes;
+        }
+        runStart = i + 1;
     }
-    return done;
+    return kept;
 }
 
 bool isAllDigits(const char *p, int n)
@@ -665,25 +670,19 @@ bool RecordStore::compact(const QString &name, const QString &tempName, int leng
             progress(0, total + 10);
         const qint64 perChunk = std::max<qint64>(1, std::min(total, kCompactChunk / length));
         std::vector<char> buffer(size_t(perChunk * length));
-        bool kernelCopy = true;
+        ::posix_fadvise(source, 0, 0, POSIX_FADV_SEQUENTIAL);
+        qint64 written = 0, handedToDisk = 0;
         qint64 recordNo = 1;
         while (ok && recordNo <= total) {
             const qint64 count = std::min(perChunk, total - recordNo + 1);
             ok = ReadFullyAt(source, buffer.data(), count * length, (recordNo - 1) * length);
-            // Consecutive kept records go out together, copied inside the kernel where it can.
-            qint64 runStart = 0;
-            for (qint64 i = 0; ok && i <= count; ++i) {
-                if (i < count && keep(buffer.data() + i * length))
-                    continue;
-                if (i > runStart) {
-                    const qint64 bytes = (i - runStart) * length;
-                    const qint64 copied =
-                        kernelCopy ? copyInKernel(source, (recordNo - 1 + runStart) * length, temp, bytes) : 0;
-                    if (copied < bytes)
-                        kernelCopy = false;
-                    ok = copied >= 0 && WriteFully(temp, buffer.data() + runStart * length + copied, bytes - copied);
-                }
-                runStart = i + 1;
+            const qint64 kept = ok ? squeezeKept(buffer.data(), count, length, keep) : 0;
+            ok = ok && WriteFully(temp, buffer.data(), kept);
+            written += kept;
+            if (ok && written - handedToDisk >= kCompactWriteBehind) {
+                // Starts the disk writing without waiting for it; the flush below waits for all.
+                ::sync_file_range(temp, handedToDisk, written - handedToDisk, SYNC_FILE_RANGE_WRITE);
+                handedToDisk = written;
             }
             recordNo += count;
             if (progress)
