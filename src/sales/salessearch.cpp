@@ -47,7 +47,12 @@ void doneTimeKeyChars(double doneTime, char out[7])
         std::memcpy(out, "350000", 7);
         return;
     }
-    std::snprintf(out, 7, "%02d%02d%02d", int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
+    const int parts[3] = {int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60)};
+    for (int i = 0; i < 3; ++i) {
+        out[2 * i] = char('0' + parts[i] / 10);
+        out[2 * i + 1] = char('0' + parts[i] % 10);
+    }
+    out[6] = '\0';
 }
 
 } // namespace

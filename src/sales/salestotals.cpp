@@ -60,6 +60,7 @@ SalesTotals ComputeSalesTotals(RecordStore &records, const QString &taxRate, con
                                SaleBytesReader::Mode reading)
 {
     SalesTotals t;
+    const double rate = AmountNumber(taxRate);
     const QHash<qint32, int> customerPos = FirstCustomerPositions(records);
     QHash<QString, int> itemAt;
     // Each distinct stored name finds its item once; later lines go straight to it.
@@ -100,7 +101,7 @@ SalesTotals ComputeSalesTotals(RecordStore &records, const QString &taxRate, con
         qint64 &sales = takeOut ? t.TakeOutSales : t.DeliverySales;
         sales = SaturatingAdd(sales, amount);
         qint64 &tax = takeOut ? t.TakeOutTax : t.DeliveryTax;
-        tax = SaturatingAdd(tax, ClampYen(ComputeTax(amount, taxRate)));
+        tax = SaturatingAdd(tax, ClampYen(ComputeTaxAtRate(amount, rate)));
         for (qint64 discount : {qint64(sale.serviceDiscount()), qint64(sale.pointDiscount())}) {
             if (discount < 0) {
                 t.DiscountTotal = SaturatingAdd(t.DiscountTotal, discount);
@@ -154,6 +155,7 @@ StaffCollection ComputeStaffCollection(RecordStore &records, const QString &taxR
                                        const std::vector<int> &positions, SaleBytesReader::Mode reading)
 {
     StaffCollection c;
+    const double rate = AmountNumber(taxRate);
     const QHash<qint32, int> customerPos = FirstCustomerPositions(records);
     c.Staff.push_back({QStringLiteral("未記入")});
     QHash<QString, int> staffAt;
@@ -177,7 +179,7 @@ StaffCollection ComputeStaffCollection(RecordStore &records, const QString &taxR
         qint64 amount = 0;
         for (int i = 1; i <= kMaxOrderLines; ++i)
             amount = SaturatingAdd(amount, sale.amount(i));
-        const qint64 withTax = SaturatingAdd(amount, ClampYen(ComputeTax(amount, taxRate)));
+        const qint64 withTax = SaturatingAdd(amount, ClampYen(ComputeTaxAtRate(amount, rate)));
         qint64 discount = 0;
         if (sale.serviceDiscount() < 0)
             discount += sale.serviceDiscount();

@@ -5,6 +5,7 @@
 #include "store/cp932.h"
 #include "store/fdio.h"
 #include "store/helpers.h"
+#include "store/keptcopy.h"
 #include "store/oledate.h"
 
 #include <QDir>
@@ -61,34 +62,6 @@ template <typename Fn> bool scanRecords(QFile &file, int length, Fn &&fn, const 
             progress(recordNo, total + 10);
     }
     return true;
-}
-
-// Compaction copies through a buffer of about a megabyte: large enough that reading and writing
-// cost a few thousand system calls for the whole file, small enough to stay in the processor
-// cache between the read and the write.
-constexpr qint64 kCompactChunk = 1024 * 1024;
-// The copy is handed to the disk in steps of this size while it is written, so that the final
-// flush has little left to do and the disk works while the records are still being read.
-constexpr qint64 kCompactWriteBehind = 32 * 1024 * 1024;
-
-// Moves the kept records of `count` records in `buffer` to its front, in order; returns their
-// bytes. Runs of kept records move together, and a chunk with nothing left out does not move.
-qint64 squeezeKept(char *buffer, qint64 count, int length, const std::function<bool(const char *)> &keep)
-{
-    qint64 kept = 0;
-    qint64 runStart = 0;
-    for (qint64 i = 0; i <= count; ++i) {
-        if (i < count && keep(buffer + i * length))
-            continue;
-        if (i > runStart) {
-            const qint64 bytes = (i - runStart) * length;
-            if (kept != runStart * length)
-                std::memmove(buffer + kept, buffer + runStart * length, size_t(bytes));
-            kept += bytes;
-        }
-        runStart = i + 1;
-    }
-    return kept;
 }
 
 bool isAllDigits(const char *p, int n)
@@ -654,8 +627,7 @@ bool RecordStore::compact(const QString &name, const QString &tempName, int leng
     const QString tempPath = filePath(tempName);
     QFile::remove(tempPath);
 
-    // Plain descriptors and one small reused buffer for reading the records; the kept ones are
-    // copied in runs.
+    // Plain descriptors: the kept records are copied in large runs.
     const int source = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     const int temp =
         source < 0 ? -1
@@ -668,26 +640,10 @@ bool RecordStore::compact(const QString &name, const QString &tempName, int leng
         const qint64 total = ok ? wholeRecords(info.st_size, length) : 0;
         if (progress)
             progress(0, total + 10);
-        const qint64 perChunk = std::max<qint64>(1, std::min(total, kCompactChunk / length));
-        std::vector<char> buffer(size_t(perChunk * length));
-        ::posix_fadvise(source, 0, 0, POSIX_FADV_SEQUENTIAL);
-        qint64 written = 0, handedToDisk = 0;
-        qint64 recordNo = 1;
-        while (ok && recordNo <= total) {
-            const qint64 count = std::min(perChunk, total - recordNo + 1);
-            ok = ReadFullyAt(source, buffer.data(), count * length, (recordNo - 1) * length);
-            const qint64 kept = ok ? squeezeKept(buffer.data(), count, length, keep) : 0;
-            ok = ok && WriteFully(temp, buffer.data(), kept);
-            written += kept;
-            if (ok && written - handedToDisk >= kCompactWriteBehind) {
-                // Starts the disk writing without waiting for it; the flush below waits for all.
-                ::sync_file_range(temp, handedToDisk, written - handedToDisk, SYNC_FILE_RANGE_WRITE);
-                handedToDisk = written;
-            }
-            recordNo += count;
-            if (progress)
-                progress(recordNo, total + 10);
-        }
+        ok = ok && CopyKeptRecords(source, temp, total, length, keep, [&](qint64 done) {
+                 if (progress)
+                     progress(done + 1, total + 10);
+             });
         // The copy is on disk before it replaces the data file.
         ok = ok && ::fsync(temp) == 0;
     }
