@@ -165,6 +165,7 @@ StaffCollection ComputeStaffCollection(RecordStore &records, const QString &taxR
             staffAt.insert(staffList[i], i);
     }
     FieldTexts names;
+    QHash<QByteArray, int> staffOfStored;
     SaleBytesReader reader(records, reading);
     reader.Expect(positions);
     for (int pos : positions) {
@@ -185,8 +186,15 @@ StaffCollection ComputeStaffCollection(RecordStore &records, const QString &taxR
             discount += sale.serviceDiscount();
         if (sale.pointDiscount() < 0)
             discount += sale.pointDiscount();
-        const QString &name = names.text(sale.deliveryStaff());
-        const int at = name.isEmpty() ? 0 : staffAt.value(name, 0);
+        // Each distinct stored name is looked up in the staff list once.
+        const QByteArray stored = sale.deliveryStaff();
+        auto known = staffOfStored.constFind(stored);
+        if (known == staffOfStored.cend()) {
+            const QString &name = names.text(stored);
+            known = staffOfStored.insert(QByteArray(stored.constData(), stored.size()),
+                                         name.isEmpty() ? 0 : staffAt.value(name, 0));
+        }
+        const int at = *known;
         for (StaffTotal *s : {&c.Staff[size_t(at)], &c.Total}) {
             ++s->Count;
             s->WithTax = SaturatingAdd(s->WithTax, withTax);
