@@ -81,9 +81,7 @@ bool CopyKeptRecords(int source, int target, qint64 total, int length, const Kee
     const size_t mappedBytes = size_t(total * length);
     void *mapping = ::mmap(nullptr, mappedBytes, PROT_READ, MAP_SHARED, source, 0);
     const char *mapped = mapping == MAP_FAILED ? nullptr : static_cast<const char *>(mapping);
-    if (mapped)
-        ::madvise(mapping, mappedBytes, MADV_SEQUENTIAL);
-    else
+    if (!mapped)
         ::posix_fadvise(source, 0, 0, POSIX_FADV_SEQUENTIAL);
 
     const qint64 perBlock = std::max<qint64>(1, std::min(total, kBlock / length));
@@ -95,6 +93,13 @@ bool CopyKeptRecords(int source, int target, qint64 total, int length, const Kee
         const qint64 count = std::min(perBlock, total - first);
         const qint64 offset = first * length;
         const char *block = mapped ? mapped + offset : buffer.data();
+#ifdef MADV_POPULATE_READ
+        // One call fills the page tables of the block, instead of a page fault every few pages.
+        if (mapped) {
+            const qint64 page = 4096, from = offset / page * page;
+            ::madvise(const_cast<char *>(mapped) + from, size_t(offset + count * length - from), MADV_POPULATE_READ);
+        }
+#endif
         if (!mapped && !ReadFullyAt(source, buffer.data(), count * length, offset))
             ok = false;
         runs.clear();
