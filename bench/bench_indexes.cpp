@@ -3,11 +3,13 @@
 //   BuildIndexes        vs  cat of the three record files (warm cache)   target ratio <= 1.5
 //   index tables        memory                                           target < 150 MB
 //   FindCustomerPosByTel mean over 100,000 customers                     target < 1 ms
-//   CompactSales        vs  cp of the sales file                         target ratio <= 2
+//   CompactSales        vs  cp and sync of the sales file                target ratio <= 1.3
+// Every figure is the median of five runs, printed with the range of the runs.
 //
 //   bench_indexes [DATA_FOLDER] [--remove]
 // DATA_FOLDER defaults to /tmp/soranowa-bench; it is generated when missing (100,000 customers,
 // 1,000,000 sales, 100,000 phone-book entries, about 1.7 GB). --remove deletes it at the end.
+#include "benchsupport.h"
 #include "store/records.h"
 #include "store/recordstore.h"
 
@@ -42,14 +44,6 @@ double seconds(const std::function<void()> &fn)
     t.start();
     fn();
     return t.nsecsElapsed() / 1e9;
-}
-
-double best(int runs, const std::function<void()> &fn)
-{
-    double b = 1e300;
-    for (int i = 0; i < runs; ++i)
-        b = std::min(b, seconds(fn));
-    return b;
 }
 
 long statusKb(const char *key)
@@ -221,7 +215,7 @@ int main(int argc, char **argv)
     const std::string cat = "cat " + sh(customers) + " " + sh(sales) + " " + sh(phones) + " > /dev/null";
     run(cat); // warm the cache
     run(cat);
-    const double catSeconds = best(3, [&] { run(cat); });
+    const Timings catRuns = timeRuns(5, [&] { run(cat); });
 
     RecordStore store(dir);
     if (!store.OpenRecordFiles())
@@ -233,9 +227,10 @@ int main(int argc, char **argv)
     const long peakKb = statusKb("VmHWM");
     const size_t heapAfter = heapInUse();
     const long rssAfter = statusKb("VmRSS");
-    const double buildSeconds = std::min(firstBuild, best(2, [&] { store.BuildIndexes(); }));
-    std::printf("\nBuildIndexes            %.3f s   cat of the same files %.3f s   ratio %.2f (target <= 1.5)\n",
-                buildSeconds, catSeconds, buildSeconds / catSeconds);
+    Timings buildRuns = timeRuns(4, [&] { store.BuildIndexes(); });
+    buildRuns.ms.insert(buildRuns.ms.begin(), firstBuild * 1000);
+    std::printf("\nBuildIndexes            %s   cat of the same files %s\n  %s (target <= 1.5)\n",
+                buildRuns.text().c_str(), catRuns.text().c_str(), ratioText(buildRuns, catRuns).c_str());
     std::printf("  tables: %d customers, %d sales, %d phone-book entries\n", store.CustomerCount(), store.SalesCount(),
                 store.PhoneBookCount());
     std::printf("  index memory: counted %.1f MB, heap in use +%.1f MB, RSS +%.1f MB, peak RSS during the "
@@ -265,7 +260,8 @@ int main(int argc, char **argv)
         }
     });
     int missPos = 0;
-    const double missSeconds = best(5, [&] { missPos = store.FindCustomerPosByTel(QStringLiteral("0999")); });
+    const double missSeconds =
+        timeRuns(5, [&] { missPos = store.FindCustomerPosByTel(QStringLiteral("0999")); }).median() / 1000;
     std::printf("\nFindCustomerPosByTel    mean %.3f ms over %zu lookups (%ld found), unknown number %.3f ms "
                 "(target < 1 ms)\n",
                 lookupSeconds * 1000 / wanted.size(), wanted.size(), found, missSeconds * 1000);
@@ -278,8 +274,8 @@ int main(int argc, char **argv)
     const QString work = dir + "/compact";
     QDir().mkpath(work);
     const QString copy = work + "/" + RecordStore::kSalesFile;
-    double cpBest = 1e300, syncBest = 1e300, compactBest = 1e300;
-    for (int i = 0; i < 3; ++i) {
+    Timings cpRuns, syncRuns, compactRuns;
+    for (int i = 0; i < 5; ++i) {
         QFile::remove(copy);
         run("sync");
         const double cp = seconds([&] { run("cp " + sh(sales) + " " + sh(copy)); });
@@ -289,15 +285,15 @@ int main(int argc, char **argv)
         const double compact = seconds([&] { ok = w.CompactSales(); });
         if (!ok)
             return 1;
-        cpBest = std::min(cpBest, cp);
-        syncBest = std::min(syncBest, cp + sync);
-        compactBest = std::min(compactBest, compact);
+        cpRuns.ms.push_back(cp * 1000);
+        syncRuns.ms.push_back((cp + sync) * 1000);
+        compactRuns.ms.push_back(compact * 1000);
     }
-    std::printf("\nCompactSales            %.3f s   cp %.3f s   ratio %.2f (target <= 2)\n", compactBest, cpBest,
-                compactBest / cpBest);
-    std::printf("  cp followed by sync of the copy %.3f s   ratio %.2f (compaction flushes its copy to disk "
+    std::printf("\nCompactSales            %s   cp %s   %s\n", compactRuns.text().c_str(), cpRuns.text().c_str(),
+                ratioText(compactRuns, cpRuns).c_str());
+    std::printf("  cp followed by sync of the copy %s   %s (target <= 1.3; compaction flushes its copy to disk "
                 "before replacing the file)\n",
-                syncBest, compactBest / syncBest);
+                syncRuns.text().c_str(), ratioText(compactRuns, syncRuns).c_str());
     std::printf("  kept %.2f GB of %.2f GB\n", QFileInfo(copy).size() / 1e9, QFileInfo(sales).size() / 1e9);
     QDir(work).removeRecursively();
 

@@ -1,7 +1,8 @@
-// The sales search and the sales totals on a large sales file, each timed against reading the
-// matching records alone, measured in the same run:
-//   sales search of one year to a filled list (1,000,000 sales, ~100,000 found)   target < 0.5 s
-//   sales totals and staff collection of the listed orders                      target < 0.3 s
+// The sales search and the sales totals on a large sales file, each timed against one sequential
+// read of the byte range that holds the period, measured in the same run (medians of five runs,
+// with the range of the runs):
+//   sales search of one year to a filled list (1,000,000 sales, ~100,000 found)   target ratio <= 2
+//   sales totals and staff collection of the listed orders                      target ratio <= 2
 //
 //   bench_sales [DATA_FOLDER]
 // DATA_FOLDER defaults to a fresh folder under /tmp; it is generated (about 1.6 GB) and removed
@@ -24,6 +25,10 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -120,7 +125,30 @@ int main(int argc, char **argv)
     const std::vector<int> positions = RowPositions(found);
     std::printf("sales %d, one year listed %zu\n", records.SalesCount(), positions.size());
 
-    const double reading = best(3, [&] {
+    // The baseline: the bytes from the period's first record to its last, read in one pass with
+    // the file cached, as a plain copy would read them.
+    qint64 first = records.SalesCount() + 1, last = 0;
+    for (int pos : positions) {
+        first = std::min<qint64>(first, records.SalesIndex[size_t(pos)].RecordNo);
+        last = std::max<qint64>(last, records.SalesIndex[size_t(pos)].RecordNo);
+    }
+    const qint64 rangeBytes = std::max<qint64>(0, last - first + 1) * kSalesRecordLength;
+    const int fd = ::open(QFile::encodeName(records.filePath(RecordStore::kSalesFile)).constData(), O_RDONLY);
+    std::vector<char> block(1 << 20);
+    auto readRange = [&] {
+        for (qint64 done = 0; done < rangeBytes;) {
+            const ssize_t n =
+                ::pread(fd, block.data(), size_t(std::min<qint64>(qint64(block.size()), rangeBytes - done)),
+                        off_t((first - 1) * kSalesRecordLength + done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+    };
+    readRange(); // warms the cache
+    const Timings reading = timeRuns(5, readRange);
+    ::close(fd);
+    const Timings perRecord = timeRuns(5, [&] {
         for (int pos : positions)
             records.ReadSale(pos);
     });
@@ -130,22 +158,25 @@ int main(int argc, char **argv)
     view.setModel(&model);
     view.resize(600, 400);
     view.show();
-    const double search = best(3, [&] {
+    const Timings search = timeRuns(5, [&] {
         model.setRows(SearchSales(records, year));
         view.doItemsLayout();
         QApplication::processEvents();
     });
-    const double totals = best(3, [&] { ComputeSalesTotals(records, QStringLiteral("10"), positions); });
-    const double staff = best(3, [&] {
+    const Timings totals = timeRuns(5, [&] { ComputeSalesTotals(records, QStringLiteral("10"), positions); });
+    const Timings staff = timeRuns(5, [&] {
         ComputeStaffCollection(records, QStringLiteral("10"), {QString(), QStringLiteral("佐藤")}, positions);
     });
-    std::printf("reading the listed records alone   %8.1f ms\n", reading);
-    std::printf("search to a filled list            %8.1f ms  ratio %.2f  %s (< 500 ms)\n", search, search / reading,
-                search < 500 ? "ok" : "SLOW");
-    std::printf("sales totals                       %8.1f ms  ratio %.2f  %s (< 300 ms)\n", totals, totals / reading,
-                totals < 300 ? "ok" : "SLOW");
-    std::printf("staff collection                   %8.1f ms  ratio %.2f  %s (< 300 ms)\n", staff, staff / reading,
-                staff < 300 ? "ok" : "SLOW");
+    std::printf("one sequential read of the period's %.0f MB  %s\n", rangeBytes / 1e6, reading.text().c_str());
+    std::printf("reading the listed records one by one   %s  %s\n", perRecord.text().c_str(),
+                ratioText(perRecord, reading).c_str());
+    for (const auto &[label, t] :
+         {std::pair{"search to a filled list ", &search}, std::pair{"sales totals            ", &totals},
+          std::pair{"staff collection        ", &staff}}) {
+        const bool ok = t->median() <= 2 * reading.median();
+        std::printf("%s                %s  %s  %s (<= 2)\n", label, t->text().c_str(), ratioText(*t, reading).c_str(),
+                    ok ? "ok" : "SLOW");
+    }
     records.CloseRecordFiles();
     if (own)
         QDir(folder).removeRecursively();

@@ -1,13 +1,16 @@
 #pragma once
-// What the benchmarks share: the best of several timed runs, and writing a large record file in
-// chunks without holding it in memory.
+// What the benchmarks share: the best or the median of several timed runs, and writing a large
+// record file in chunks without holding it in memory.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 // The fastest of `runs` calls, in milliseconds: the least disturbed by whatever else the machine does.
 inline double best(int runs, const std::function<void()> &fn)
@@ -20,6 +23,55 @@ inline double best(int runs, const std::function<void()> &fn)
         b = std::min(b, t.nsecsElapsed() / 1e6);
     }
     return b;
+}
+
+// Several timed runs of one step, in milliseconds. The median is the figure to quote: on a shared,
+// loaded machine a single run, or the best of a few, may be one lucky run.
+struct Timings {
+    std::vector<double> ms; // in order of running
+
+    double median() const
+    {
+        std::vector<double> s = ms;
+        std::sort(s.begin(), s.end());
+        const size_t n = s.size();
+        return n == 0 ? 0 : (n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2);
+    }
+    double low() const { return ms.empty() ? 0 : *std::min_element(ms.begin(), ms.end()); }
+    double high() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+    // "median 12.3 ms (11.9-14.0)": the median and the range of all runs.
+    std::string text() const
+    {
+        char out[96];
+        std::snprintf(out, sizeof out, "median %8.1f ms (%.1f-%.1f)", median(), low(), high());
+        return out;
+    }
+};
+
+// `runs` calls of `fn`, each timed.
+inline Timings timeRuns(int runs, const std::function<void()> &fn)
+{
+    Timings t;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        fn();
+        t.ms.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    return t;
+}
+
+// The ratio of two medians, with the spread of the ratio over runs taken side by side.
+inline std::string ratioText(const Timings &a, const Timings &b)
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < std::min(a.ms.size(), b.ms.size()); ++i)
+        r.push_back(b.ms[i] > 0 ? a.ms[i] / b.ms[i] : 0);
+    const Timings ratios{r};
+    char out[96];
+    std::snprintf(out, sizeof out, "ratio %.2f (runs %.2f-%.2f)", b.median() > 0 ? a.median() / b.median() : 0,
+                  ratios.low(), ratios.high());
+    return out;
 }
 
 // `count` records of `length` bytes, each filled by `fill(index, bytes)`.

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 void MonthPeriod(int year, const std::array<bool, 12> &ticked, QString *start, QString *end)
 {
@@ -31,19 +34,42 @@ QString SlotTimeText(const QTime &time)
     return time.toString(QStringLiteral("hhmm")) + QStringLiteral("00");
 }
 
+namespace
+{
+
+// DoneTimeKey's six characters, without building a string: the stored time cut to its second
+// (never rounded into the next day); midnight and no time at all sort after every time of day.
+void doneTimeKeyChars(double doneTime, char out[7])
+{
+    const int seconds = OleSecondOfDay(doneTime);
+    if (seconds <= 0) {
+        std::memcpy(out, "350000", 7);
+        return;
+    }
+    const int parts[3] = {seconds / 3600, seconds / 60 % 60, seconds % 60};
+    for (int i = 0; i < 3; ++i) {
+        out[2 * i] = char('0' + parts[i] / 10);
+        out[2 * i + 1] = char('0' + parts[i] % 10);
+    }
+    out[6] = '\0';
+}
+
+} // namespace
+
 QString DoneTimeKey(double doneTime)
 {
-    const QString key = OleTimeKey(doneTime);
-    return key.isEmpty() || key == QLatin1String("000000") ? QStringLiteral("350000") : key;
+    char text[7];
+    doneTimeKeyChars(doneTime, text);
+    return QString::fromLatin1(text, 6);
 }
 
 namespace
 {
 
-// The stored order date as the index reads it (NULs dropped, trailing blanks cut), as bytes.
-QByteArray trimmedDate(const SalesIndexEntry &e)
+// The stored order date as the index reads it (NULs dropped, trailing blanks cut), as bytes in
+// `buf`; returns their count.
+int trimmedDate(const SalesIndexEntry &e, char buf[8])
 {
-    char buf[8];
     int n = 0;
     for (char ch : e.OrderDateBytes) {
         if (ch != '\0')
@@ -51,8 +77,44 @@ QByteArray trimmedDate(const SalesIndexEntry &e)
     }
     while (n > 0 && buf[n - 1] == ' ')
         --n;
-    return QByteArray(buf, n);
+    return n;
 }
+
+// Which index entries a search lists, decided on the index alone.
+class SearchFilter
+{
+  public:
+    explicit SearchFilter(const SearchCriteria &c)
+        : m_start(c.Start.toLatin1().toStdString()), m_end(c.End.toLatin1().toStdString()), m_timeStart(c.TimeStart),
+          m_timeEnd(c.TimeEnd), m_anyCustomer(c.CustomerId.isEmpty())
+    {
+        // Only the number's own spelling matches ("7", never "07").
+        bool ok = false;
+        m_customerId = c.CustomerId.toInt(&ok);
+        m_customerMatchable = ok && QString::number(m_customerId) == c.CustomerId;
+    }
+
+    bool matches(const SalesIndexEntry &e) const
+    {
+        char buf[8];
+        const std::string_view date(buf, size_t(trimmedDate(e, buf)));
+        if (date < m_start || date > m_end)
+            return false;
+        char key[7];
+        doneTimeKeyChars(e.DoneTime, key);
+        const QLatin1StringView t(key, 6);
+        if (t < m_timeStart || t > m_timeEnd)
+            return false;
+        return m_anyCustomer || (m_customerMatchable && e.CustomerId == m_customerId);
+    }
+
+  private:
+    std::string m_start, m_end;
+    QString m_timeStart, m_timeEnd;
+    bool m_anyCustomer = true;
+    bool m_customerMatchable = false;
+    qint32 m_customerId = 0;
+};
 
 } // namespace
 
@@ -83,33 +145,29 @@ QHash<qint32, int> FirstCustomerPositions(const RecordStore &records)
     return positions;
 }
 
-std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c)
+std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c, SaleBytesReader::Mode reading)
 {
-    const QByteArray start = c.Start.toLatin1();
-    const QByteArray end = c.End.toLatin1();
-    const QString wantedId = c.CustomerId;
+    const SearchFilter filter(c);
+    std::vector<int> listed;
+    for (int pos = 1; pos <= records.SalesCount(); ++pos) {
+        if (filter.matches(records.SalesIndex[size_t(pos)]))
+            listed.push_back(pos);
+    }
 
     const QHash<qint32, int> customerPos = FirstCustomerPositions(records);
-
+    SaleBytesReader reader(records, reading);
+    reader.Expect(listed);
     std::vector<SalesRow> rows;
-    char buf[kSalesRecordLength];
-    for (int pos = 1; pos <= records.SalesCount(); ++pos) {
-        const SalesIndexEntry &e = records.SalesIndex[pos];
-        const QByteArray date = trimmedDate(e);
-        if (date < start || date > end)
-            continue;
-        const QString t = DoneTimeKey(e.DoneTime);
-        if (t < c.TimeStart || t > c.TimeEnd)
-            continue;
-        if (!wantedId.isEmpty() && QString::number(e.CustomerId) != wantedId)
-            continue;
+    rows.reserve(listed.size());
+    for (int pos : listed) {
         // Only the order time is shown: the rest of the record is not decoded.
-        if (!records.ReadSaleBytes(pos, buf))
+        const char *rec = reader.Bytes(pos);
+        if (!rec)
             continue;
         SalesRow row;
         row.Pos = pos;
-        row.OrderTime = SalesRowTimeText(RecordBytes::GetDouble(buf + SalesOffsets::OrderTime));
-        const int cp = customerPos.value(e.CustomerId, -1);
+        row.OrderTime = SalesRowTimeText(RecordBytes::GetDouble(rec + SalesOffsets::OrderTime));
+        const int cp = customerPos.value(records.SalesIndex[size_t(pos)].CustomerId, -1);
         if (cp < 1) {
             row.Name = QStringLiteral("削除");
             row.Tel = QStringLiteral("------------");

@@ -1,6 +1,7 @@
 #pragma once
 // The sales search: which delivered orders of a period (and of a time of day, and of one
 // customer) are listed, and what the list, the line list and the progress list show of them.
+#include "store/mappedsales.h"
 #include "store/records.h"
 #include "store/sortkind.h"
 
@@ -50,8 +51,10 @@ QString SalesRowTimeText(double value);
 // The first CustomerIndex position of each customer number, as FindCustomerPos finds it.
 QHash<qint32, int> FirstCustomerPositions(const RecordStore &records);
 
-// Every SalesIndex entry matching the criteria, in index order, each order read from the file.
-std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &criteria);
+// Every SalesIndex entry matching the criteria, in index order, each order read from the file
+// (through its mapping unless `reading` says otherwise; the result is the same).
+std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &criteria,
+                                  SaleBytesReader::Mode reading = SaleBytesReader::Mode::Mapped);
 // Stable sort by one column's text (0 order time, 1 name, 2 phone).
 void SortSalesRows(std::vector<SalesRow> &rows, int column, SortOrder order);
 // The SalesIndex positions of the rows, in list order.

@@ -33,8 +33,9 @@ struct SaleFields {
     qint64 amount(int i) const { return SaturatingMul(qty(i), price(i)); }
     qint16 serviceDiscount() const { return RecordBytes::GetInt16(p + SalesOffsets::ServiceDiscount); }
     qint32 pointDiscount() const { return RecordBytes::GetInt32(p + SalesOffsets::PointDiscount); }
-    QByteArray name(int i) const { return QByteArray(p + SalesOffsets::ItemName + 30 * i, 30); }
-    QByteArray deliveryStaff() const { return QByteArray(p + SalesOffsets::DeliveryStaff, 20); }
+    // The stored bytes in place, without a copy: valid while the record is.
+    QByteArray name(int i) const { return QByteArray::fromRawData(p + SalesOffsets::ItemName + 30 * i, 30); }
+    QByteArray deliveryStaff() const { return QByteArray::fromRawData(p + SalesOffsets::DeliveryStaff, 20); }
 };
 
 // A text field's stored bytes to its trimmed text, each distinct field decoded once.
@@ -44,8 +45,8 @@ class FieldTexts
     const QString &text(const QByteArray &raw)
     {
         auto found = m_seen.constFind(raw);
-        if (found == m_seen.cend())
-            found = m_seen.insert(raw, TrimField(FromCp932(raw)));
+        if (found == m_seen.cend()) // kept as a copy of its own, the record may go away
+            found = m_seen.insert(QByteArray(raw.constData(), raw.size()), TrimField(FromCp932(raw)));
         return *found;
     }
 
@@ -55,17 +56,23 @@ class FieldTexts
 
 } // namespace
 
-SalesTotals ComputeSalesTotals(RecordStore &records, const QString &taxRate, const std::vector<int> &positions)
+SalesTotals ComputeSalesTotals(RecordStore &records, const QString &taxRate, const std::vector<int> &positions,
+                               SaleBytesReader::Mode reading)
 {
     SalesTotals t;
+    const double rate = AmountNumber(taxRate);
     const QHash<qint32, int> customerPos = FirstCustomerPositions(records);
     QHash<QString, int> itemAt;
+    // Each distinct stored name finds its item once; later lines go straight to it.
+    QHash<QByteArray, int> itemOfStored;
     FieldTexts names;
-    char buf[kSalesRecordLength];
+    SaleBytesReader reader(records, reading);
+    reader.Expect(positions);
     for (int pos : positions) {
-        if (!records.ReadSaleBytes(pos, buf))
+        const char *rec = reader.Bytes(pos);
+        if (!rec)
             continue;
-        const SaleFields sale{buf};
+        const SaleFields sale{rec};
         const int cp = customerPos.value(sale.customerId(), -1);
         const bool takeOut = cp > 0 && records.CustomerIndex[cp].Tel == kTakeOutTel;
         if (cp > 0)
@@ -75,21 +82,26 @@ SalesTotals ComputeSalesTotals(RecordStore &records, const QString &taxRate, con
             const qint64 line = sale.amount(i);
             amount = SaturatingAdd(amount, line);
             (takeOut ? t.TakeOutQty : t.DeliveryQty) += sale.qty(i);
-            const QString &name = names.text(sale.name(i));
-            auto found = itemAt.constFind(name);
-            if (found != itemAt.cend()) {
-                ItemTotal &item = t.Items[size_t(*found)];
-                item.Qty += sale.qty(i);
-                item.Amount = SaturatingAdd(item.Amount, line);
-            } else {
-                itemAt.insert(name, int(t.Items.size()));
-                t.Items.push_back({name, sale.qty(i), sale.price(i), line});
+            const QByteArray stored = sale.name(i);
+            auto known = itemOfStored.constFind(stored);
+            if (known == itemOfStored.cend()) {
+                // Names stored differently (trailing blanks, NULs) may still read the same.
+                const QString &name = names.text(stored);
+                auto found = itemAt.constFind(name);
+                if (found == itemAt.cend()) {
+                    found = itemAt.insert(name, int(t.Items.size()));
+                    t.Items.push_back({name, 0, sale.price(i), 0});
+                }
+                known = itemOfStored.insert(QByteArray(stored.constData(), stored.size()), *found);
             }
+            ItemTotal &item = t.Items[size_t(*known)];
+            item.Qty += sale.qty(i);
+            item.Amount = SaturatingAdd(item.Amount, line);
         }
         qint64 &sales = takeOut ? t.TakeOutSales : t.DeliverySales;
         sales = SaturatingAdd(sales, amount);
         qint64 &tax = takeOut ? t.TakeOutTax : t.DeliveryTax;
-        tax = SaturatingAdd(tax, ClampYen(ComputeTax(amount, taxRate)));
+        tax = SaturatingAdd(tax, ClampYen(ComputeTaxAtRate(amount, rate)));
         for (qint64 discount : {qint64(sale.serviceDiscount()), qint64(sale.pointDiscount())}) {
             if (discount < 0) {
                 t.DiscountTotal = SaturatingAdd(t.DiscountTotal, discount);
@@ -140,9 +152,10 @@ std::vector<QStringList> SalesTotals::SummaryRows() const
 }
 
 StaffCollection ComputeStaffCollection(RecordStore &records, const QString &taxRate, const QStringList &staffList,
-                                       const std::vector<int> &positions)
+                                       const std::vector<int> &positions, SaleBytesReader::Mode reading)
 {
     StaffCollection c;
+    const double rate = AmountNumber(taxRate);
     const QHash<qint32, int> customerPos = FirstCustomerPositions(records);
     c.Staff.push_back({QStringLiteral("未記入")});
     QHash<QString, int> staffAt;
@@ -152,11 +165,14 @@ StaffCollection ComputeStaffCollection(RecordStore &records, const QString &taxR
             staffAt.insert(staffList[i], i);
     }
     FieldTexts names;
-    char buf[kSalesRecordLength];
+    QHash<QByteArray, int> staffOfStored;
+    SaleBytesReader reader(records, reading);
+    reader.Expect(positions);
     for (int pos : positions) {
-        if (!records.ReadSaleBytes(pos, buf))
+        const char *rec = reader.Bytes(pos);
+        if (!rec)
             continue;
-        const SaleFields sale{buf};
+        const SaleFields sale{rec};
         const int cp = customerPos.value(sale.customerId(), -1);
         if (cp > 0 && records.CustomerIndex[cp].Tel == kTakeOutTel)
             continue;
@@ -164,14 +180,21 @@ StaffCollection ComputeStaffCollection(RecordStore &records, const QString &taxR
         qint64 amount = 0;
         for (int i = 1; i <= kMaxOrderLines; ++i)
             amount = SaturatingAdd(amount, sale.amount(i));
-        const qint64 withTax = SaturatingAdd(amount, ClampYen(ComputeTax(amount, taxRate)));
+        const qint64 withTax = SaturatingAdd(amount, ClampYen(ComputeTaxAtRate(amount, rate)));
         qint64 discount = 0;
         if (sale.serviceDiscount() < 0)
             discount += sale.serviceDiscount();
         if (sale.pointDiscount() < 0)
             discount += sale.pointDiscount();
-        const QString &name = names.text(sale.deliveryStaff());
-        const int at = name.isEmpty() ? 0 : staffAt.value(name, 0);
+        // Each distinct stored name is looked up in the staff list once.
+        const QByteArray stored = sale.deliveryStaff();
+        auto known = staffOfStored.constFind(stored);
+        if (known == staffOfStored.cend()) {
+            const QString &name = names.text(stored);
+            known = staffOfStored.insert(QByteArray(stored.constData(), stored.size()),
+                                         name.isEmpty() ? 0 : staffAt.value(name, 0));
+        }
+        const int at = *known;
         for (StaffTotal *s : {&c.Staff[size_t(at)], &c.Total}) {
             ++s->Count;
             s->WithTax = SaturatingAdd(s->WithTax, withTax);

@@ -38,7 +38,9 @@ struct SalesTotals {
 };
 
 // `positions` are SalesIndex positions in list order; `taxRate` is the shop's TaxRate text.
-SalesTotals ComputeSalesTotals(RecordStore &records, const QString &taxRate, const std::vector<int> &positions);
+// `reading` chooses how the orders are read; the totals are the same either way.
+SalesTotals ComputeSalesTotals(RecordStore &records, const QString &taxRate, const std::vector<int> &positions,
+                               SaleBytesReader::Mode reading = SaleBytesReader::Mode::Mapped);
 
 struct StaffTotal {
     QString Name;
@@ -59,7 +61,8 @@ struct StaffCollection {
 
 // `staffList` is the 1-based staff table (element 0 unused).
 StaffCollection ComputeStaffCollection(RecordStore &records, const QString &taxRate, const QStringList &staffList,
-                                       const std::vector<int> &positions);
+                                       const std::vector<int> &positions,
+                                       SaleBytesReader::Mode reading = SaleBytesReader::Mode::Mapped);
 
 // "売上集計 [ 2004/01/01 ～ 2004/01/31 00:00-23:59 ]" and the like.
 QString TotalsCaption(const QString &prefix, const SearchCriteria &criteria);

@@ -5,6 +5,7 @@
 #include "store/cp932.h"
 #include "store/fdio.h"
 #include "store/helpers.h"
+#include "store/keptcopy.h"
 #include "store/oledate.h"
 
 #include <QDir>
@@ -62,29 +63,6 @@ template <typename Fn> bool scanRecords(QFile &file, int length, Fn &&fn, const 
             progress(recordNo, total + 10);
     }
     return true;
-}
-
-// Compaction copies through a buffer small enough to stay in the processor cache.
-constexpr qint64 kCompactChunk = 1024 * 1024;
-
-// Copies bytes from one file to the end of another inside the kernel, as cp does. Returns the
-// bytes copied: fewer than asked when the kernel cannot copy between these two files (the caller
-// writes the rest itself), -1 on a failure.
-qint64 copyInKernel(int from, qint64 offset, int to, qint64 bytes)
-{
-    loff_t in = offset;
-    qint64 done = 0;
-    while (done < bytes) {
-        const ssize_t n = ::copy_file_range(from, &in, to, nullptr, size_t(bytes - done), 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
-            return done;
-        if (n <= 0)
-            return -1;
-        done += n;
-    }
-    return done;
 }
 
 bool isAllDigits(const char *p, int n)
@@ -660,8 +638,7 @@ bool RecordStore::compact(const QString &name, const QString &tempName, int leng
     const QString tempPath = filePath(tempName);
     QFile::remove(tempPath);
 
-    // Plain descriptors and one small reused buffer for reading the records; the kept ones are
-    // copied in runs.
+    // Plain descriptors: the kept records are copied in large runs.
     const int source = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     const int temp =
         source < 0 ? -1
@@ -674,32 +651,10 @@ bool RecordStore::compact(const QString &name, const QString &tempName, int leng
         const qint64 total = ok ? wholeRecords(info.st_size, length) : 0;
         if (progress)
             progress(0, total + 10);
-        const qint64 perChunk = std::max<qint64>(1, std::min(total, kCompactChunk / length));
-        std::vector<char> buffer(size_t(perChunk * length));
-        bool kernelCopy = true;
-        qint64 recordNo = 1;
-        while (ok && recordNo <= total) {
-            const qint64 count = std::min(perChunk, total - recordNo + 1);
-            ok = ReadFullyAt(source, buffer.data(), count * length, (recordNo - 1) * length);
-            // Consecutive kept records go out together, copied inside the kernel where it can.
-            qint64 runStart = 0;
-            for (qint64 i = 0; ok && i <= count; ++i) {
-                if (i < count && keep(buffer.data() + i * length))
-                    continue;
-                if (i > runStart) {
-                    const qint64 bytes = (i - runStart) * length;
-                    const qint64 copied =
-                        kernelCopy ? copyInKernel(source, (recordNo - 1 + runStart) * length, temp, bytes) : 0;
-                    if (copied < bytes)
-                        kernelCopy = false;
-                    ok = copied >= 0 && WriteFully(temp, buffer.data() + runStart * length + copied, bytes - copied);
-                }
-                runStart = i + 1;
-            }
-            recordNo += count;
-            if (progress)
-                progress(recordNo, total + 10);
-        }
+        ok = ok && CopyKeptRecords(source, temp, total, length, keep, [&](qint64 done) {
+                 if (progress)
+                     progress(done + 1, total + 10);
+             });
         // The copy is on disk before it replaces the data file.
         ok = ok && ::fsync(temp) == 0;
     }

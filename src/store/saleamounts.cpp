@@ -82,7 +82,12 @@ PointRules PointRules::FromShop(const ShopSettings &shop)
 
 qint64 ComputeTax(qint64 subtotal, const QString &taxRate)
 {
-    return ClampYen(clampToInt64(std::floor(double(subtotal) * AmountNumber(taxRate) / 100.0)));
+    return ComputeTaxAtRate(subtotal, AmountNumber(taxRate));
+}
+
+qint64 ComputeTaxAtRate(qint64 subtotal, double rate)
+{
+    return ClampYen(clampToInt64(std::floor(double(subtotal) * rate / 100.0)));
 }
 
 OrderTotals ComputeTotals(const std::vector<OrderLine> &lines, const QString &taxRate)

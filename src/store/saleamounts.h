@@ -44,6 +44,8 @@ struct OrderTotals {
 // floor(TaxRate x subtotal / 100) within the currency range; a TaxRate that is not a number
 // counts as 0.
 qint64 ComputeTax(qint64 subtotal, const QString &taxRate);
+// The same with the rate already read as a number (AmountNumber of the rate text), for long scans.
+qint64 ComputeTaxAtRate(qint64 subtotal, double rate);
 OrderTotals ComputeTotals(const std::vector<OrderLine> &lines, const QString &taxRate);
 
 // The amounts of a stored sale, recomputed with the tax rate in force.

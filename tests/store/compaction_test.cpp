@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <random>
 
 #include <sys/resource.h>
 
@@ -215,4 +216,35 @@ TEST_F(StoreTest, CompactionThatCannotWriteItsCopyLeavesTheDataFileIntact)
     ASSERT_TRUE(s.CompactSales());
     EXPECT_EQ(folder.read(RecordStore::kSalesFile), before);
     EXPECT_FALSE(QFileInfo::exists(folder.file(RecordStore::kSalesTemp)));
+}
+
+TEST_F(StoreTest, CompactionOfAFileOfManyBlocksKeepsEveryLiveSaleInOrder)
+{
+    // Enough sales for the copy to take several blocks, with deleted runs at the very start, at
+    // the very end, across block boundaries and one as long as a whole block.
+    std::mt19937 random(11);
+    std::vector<fx::Sale> file;
+    QByteArray expected;
+    const int count = 4000;
+    for (int i = 0; i < count; ++i) {
+        const bool inLongRun = i >= 1500 && i < 2400;
+        const bool deleted = i < 3 || i >= count - 5 || inLongRun || random() % 4 == 0;
+        const QByteArray day = QByteArray::number(20040101 + i % 28);
+        file.push_back(SaleOf(day, int16_t(1 + i % 300), 3, int16_t(deleted ? -1 : i % 3)));
+        if (!deleted)
+            expected += file.back().bytes();
+    }
+    writeSales(file);
+
+    RecordStore &s = open();
+    Progress progress;
+    ASSERT_TRUE(s.CompactSales(progress.fn()));
+    EXPECT_EQ(prompt.count(), 0);
+    const QByteArray after = folder.read(RecordStore::kSalesFile);
+    EXPECT_EQ(after.size(), expected.size());
+    EXPECT_TRUE(after == expected);
+    EXPECT_FALSE(QFileInfo::exists(folder.file(RecordStore::kSalesTemp)));
+    ASSERT_GE(progress.calls.size(), 3u); // one step per block, not one per record
+    EXPECT_LT(progress.calls.size(), 100u);
+    EXPECT_EQ(progress.calls.back(), std::make_pair(qint64(count + 1), qint64(count + 10)));
 }

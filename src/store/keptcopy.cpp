@@ -1,0 +1,132 @@
+#include "store/keptcopy.h"
+
+#include "store/fdio.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace
+{
+
+// Records are judged a block at a time; a block with few runs of kept records is copied run by
+// run inside the kernel, as cp copies, and one with many runs is gathered in a buffer of this
+// size that stays in the processor cache and written in one call.
+constexpr qint64 kBlock = 1024 * 1024;
+constexpr int kMaxRunsPerBlock = 8;
+// The copy is handed to the disk in steps of this size while it is written, so that the final
+// flush has little left to do and the disk works while the records are still being read.
+constexpr qint64 kWriteBehind = 32 * 1024 * 1024;
+
+struct Run {
+    qint64 from, bytes; // offsets within the block
+};
+
+class KeptWriter
+{
+  public:
+    KeptWriter(int source, int target) : m_source(source), m_target(target) {}
+
+    // Copies `bytes` at `offset` of the source, whose content `data` already shows.
+    bool copy(qint64 offset, const char *data, qint64 bytes)
+    {
+        qint64 done = 0;
+        while (m_inKernel && done < bytes) {
+            loff_t in = offset + done;
+            const ssize_t n = ::copy_file_range(m_source, &in, m_target, nullptr, size_t(bytes - done), 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+                m_inKernel = false; // the rest is written from memory
+            else if (n <= 0)
+                return false;
+            else
+                done += n;
+        }
+        return WriteFully(m_target, data + done, bytes - done) && wrote(bytes);
+    }
+    bool write(const char *data, qint64 bytes) { return WriteFully(m_target, data, bytes) && wrote(bytes); }
+
+  private:
+    bool wrote(qint64 bytes)
+    {
+        m_written += bytes;
+        if (m_written - m_handedToDisk >= kWriteBehind) {
+            // Starts the disk writing without waiting for it; the caller's flush waits for all.
+            ::sync_file_range(m_target, m_handedToDisk, m_written - m_handedToDisk, SYNC_FILE_RANGE_WRITE);
+            m_handedToDisk = m_written;
+        }
+        return true;
+    }
+
+    int m_source, m_target;
+    bool m_inKernel = true;
+    qint64 m_written = 0, m_handedToDisk = 0;
+};
+
+} // namespace
+
+bool CopyKeptRecords(int source, int target, qint64 total, int length, const KeepFn &keep,
+                     const CopyProgressFn &progress)
+{
+    if (total <= 0)
+        return true;
+    // The records are judged where they lie in the file cache, through a mapping; without one
+    // they are read into the buffer first.
+    const size_t mappedBytes = size_t(total * length);
+    void *mapping = ::mmap(nullptr, mappedBytes, PROT_READ, MAP_SHARED, source, 0);
+    const char *mapped = mapping == MAP_FAILED ? nullptr : static_cast<const char *>(mapping);
+    if (!mapped)
+        ::posix_fadvise(source, 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    const qint64 perBlock = std::max<qint64>(1, std::min(total, kBlock / length));
+    std::vector<char> buffer(size_t(perBlock * length));
+    std::vector<Run> runs;
+    KeptWriter out(source, target);
+    bool ok = true;
+    for (qint64 first = 0; ok && first < total; first += perBlock) {
+        const qint64 count = std::min(perBlock, total - first);
+        const qint64 offset = first * length;
+        const char *block = mapped ? mapped + offset : buffer.data();
+#ifdef MADV_POPULATE_READ
+        // One call fills the page tables of the block, instead of a page fault every few pages.
+        if (mapped) {
+            const qint64 page = 4096, from = offset / page * page;
+            ::madvise(const_cast<char *>(mapped) + from, size_t(offset + count * length - from), MADV_POPULATE_READ);
+        }
+#endif
+        if (!mapped && !ReadFullyAt(source, buffer.data(), count * length, offset))
+            ok = false;
+        runs.clear();
+        for (qint64 i = 0; ok && i < count; ++i) {
+            if (!keep(block + i * length))
+                continue;
+            if (!runs.empty() && runs.back().from + runs.back().bytes == i * length)
+                runs.back().bytes += length;
+            else
+                runs.push_back({i * length, length});
+        }
+        if (ok && mapped && int(runs.size()) <= kMaxRunsPerBlock) {
+            for (const Run &r : runs)
+                ok = ok && out.copy(offset + r.from, block + r.from, r.bytes);
+        } else if (ok) {
+            // Many short runs: gathered first, so that the system calls stay one per block.
+            qint64 kept = 0;
+            for (const Run &r : runs) {
+                std::memmove(buffer.data() + kept, block + r.from, size_t(r.bytes));
+                kept += r.bytes;
+            }
+            ok = out.write(buffer.data(), kept);
+        }
+        if (progress)
+            progress(first + count);
+    }
+    if (mapped)
+        ::munmap(mapping, mappedBytes);
+    return ok;
+}
