@@ -4,6 +4,7 @@
 // Target: well under 1 ms added per keystroke.
 //
 //   bench_input
+#include "benchsupport.h"
 #include "store/ui/inputlayer.h"
 
 #include <QApplication>
@@ -23,17 +24,10 @@ namespace
 constexpr int kRuns = 5;
 constexpr int kRounds = 200;
 
+// The median of several timed runs: one run on a loaded machine may be a lucky one.
 double median(const std::function<void()> &fn)
 {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        fn();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return timeRuns(kRuns, fn).median();
 }
 
 void key(QLineEdit *edit, const QString &text)
