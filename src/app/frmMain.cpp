@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -314,6 +315,15 @@ QMdiSubWindow *frmMain::ShowChild(QWidget *child)
     child->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *w = m_mdi->addSubWindow(child);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame's close command owns Ctrl+F4: the same key in every child's own window menu
+    // makes it ambiguous, and an ambiguous key does nothing at all.
+    if (QMenu *menu = w->systemMenu()) {
+        for (QAction *action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(tlbClose->shortcut()) > 0)
+                action->setShortcuts(keys);
+        }
+    }
     connect(w, &QObject::destroyed, this, [this] {
         QMetaObject::invokeMethod(
             this, [this] { updateCloseButton(); }, Qt::QueuedConnection);

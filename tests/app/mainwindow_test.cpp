@@ -183,7 +183,10 @@ TEST_F(MainWindowTest, CloseButtonFollowsTheOpenChildWindows)
     action(w, "mnuCustView")->trigger();
     EXPECT_EQ(w.mdiArea()->subWindowList().size(), 2);
 
-    w.tlbClose->trigger();
+    // Ctrl+F4 closes the active child window.
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_F4, Qt::ControlModifier);
     WAIT_UNTIL_EQ(w.mdiArea()->subWindowList().size(), 1);
     EXPECT_TRUE(w.tlbClose->isEnabled());
     w.tlbClose->trigger();

@@ -283,8 +283,7 @@ TEST_F(ShinkoWindow, CancellingAChangeAsksToSave)
     EXPECT_EQ(storedCustomer().UseCount, 0);
 }
 
-// Not yet passing: the keyboard path it checks is unfinished.
-TEST_F(ShinkoWindow, DISABLED_AfterAStaffChoiceOrAStepEnterGoesToOkNeverToCompleteAll)
+TEST_F(ShinkoWindow, AfterAStaffChoiceOrAStepEnterGoesToOkNeverToCompleteAll)
 {
     setMode("0");
     const int pos = addSale(1, 1);
@@ -299,6 +298,8 @@ TEST_F(ShinkoWindow, DISABLED_AfterAStaffChoiceOrAStepEnterGoesToOkNeverToComple
     // The step's own key; the step button turns off and the focus does not pass to the next one.
     pin(QTime(12, 10));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    // A button's own key presses it as a click shown on screen, a moment later.
+    QTest::qWaitFor([&] { return d.EditedStatus() == 2; }, 1000);
     EXPECT_EQ(d.EditedStatus(), 2);
     EXPECT_EQ(QApplication::focusWidget(), d.cmdOK);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -353,8 +353,7 @@ TEST_F(MenuInDialog, RunsModallyAndRefusesBeforeClosing)
     EXPECT_EQ(host.line(0).MenuName, "天丼");
 }
 
-// Not yet passing: the keyboard path it checks is unfinished.
-TEST_F(MenuInDialog, DISABLED_OneEnterAcceptsThePreselectedQuantityAndEnterOnCancelCancels)
+TEST_F(MenuInDialog, OneEnterAcceptsThePreselectedQuantityAndEnterOnCancelCancels)
 {
     open(frmMenuIn::Mode::Add);
     auto *num = field<QComboBox>("cboNum");

@@ -108,6 +108,16 @@ TEST_F(CustomerSearchDialog, ChosenCustomerGivesItsPhoneNumber)
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(dlg->chosenTel(), "0333333333");
     EXPECT_FALSE(dlg->isVisible());
+
+    // Enter on a selected hit chooses it as well.
+    frmOrderSub other(records());
+    other.show();
+    QTest::mouseClick(other.findChild<QPushButton *>("cmdMoji" + QString::number(KanaKeyCode(u'ﾔ'))), Qt::LeftButton);
+    auto *hits = other.findChild<QTreeWidget *>("lsvCust");
+    hits->setCurrentItem(hits->topLevelItem(1));
+    QTest::keyClick(hits, Qt::Key_Return);
+    EXPECT_EQ(other.result(), QDialog::Accepted);
+    EXPECT_EQ(other.chosenTel(), "0333333333");
 }
 
 TEST_F(CustomerSearchDialog, DoubleClickChoosesAndCancelChoosesNothing)

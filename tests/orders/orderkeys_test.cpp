@@ -80,8 +80,14 @@ class OrderKeys : public OrderDataTest
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    static QWidget *focused()
+    QWidget *focused() const
     {
+        // The offscreen platform leaves no window active after a dialog closes, where a window
+        // manager gives the focus back to the window under it.
+        if (!QApplication::focusWidget() && w && w->isVisible()) {
+            QApplication::setActiveWindow(w.get());
+            QApplication::processEvents();
+        }
         QWidget *f = QApplication::focusWidget();
         EXPECT_NE(f, nullptr);
         return f;
@@ -145,12 +151,13 @@ class OrderKeys : public OrderDataTest
 
 } // namespace
 
-// Not yet passing: the keyboard path it checks is unfinished.
-TEST_F(OrderKeys, DISABLED_KnownCallersOrderOfThreeDishesTakesAtMostThirtyKeys)
+TEST_F(OrderKeys, KnownCallersOrderOfThreeDishesTakesAtMostThirtyKeys)
 {
     QTemporaryDir pdfs;
     FakePrinters printers(pdfs.path(), {QStringLiteral("レジ")});
     SavePref("SET", "ORDER", "1");
+    // A busy counter prints its notes without the printer dialog.
+    SavePref("SET", "PRINT", "1");
     open();
     callKnownCaller();
     // The caller is known: the reading box has the focus.
@@ -308,8 +315,7 @@ TEST_F(OrderKeys, EnterOnAFocusedButtonPressesIt)
     EXPECT_EQ(lineNames(), QStringList{QStringLiteral("配達料x1")});
 }
 
-// Not yet passing: the keyboard path it checks is unfinished.
-TEST_F(OrderKeys, DISABLED_SharedMnemonicsReachTheFrequentCommandAndTheOtherKeepsItsOwnKey)
+TEST_F(OrderKeys, SharedMnemonicsReachTheFrequentCommandAndTheOtherKeepsItsOwnKey)
 {
     SavePref("SET", "MENU", "1");
     open();
@@ -336,7 +342,8 @@ TEST_F(OrderKeys, DISABLED_SharedMnemonicsReachTheFrequentCommandAndTheOtherKeep
         ModalHandler postal(closeIt);
         press(Qt::Key_S, Qt::AltModifier);
         EXPECT_TRUE(postal.done());
-        EXPECT_EQ(opened, "frmPost");
+        // Postal code and address are both filled: the lookup first asks which way.
+        EXPECT_EQ(opened, "frmPostPA");
     }
     {
         ModalHandler building(closeIt);
@@ -346,8 +353,7 @@ TEST_F(OrderKeys, DISABLED_SharedMnemonicsReachTheFrequentCommandAndTheOtherKeep
     }
 }
 
-// Not yet passing: the keyboard path it checks is unfinished.
-TEST_F(OrderKeys, DISABLED_TabFollowsTheWindowFromTheCallerToTheConfirmButton)
+TEST_F(OrderKeys, TabFollowsTheWindowFromTheCallerToTheConfirmButton)
 {
     SavePref("SET", "MENU", "1");
     open();
@@ -363,24 +369,24 @@ TEST_F(OrderKeys, DISABLED_TabFollowsTheWindowFromTheCallerToTheConfirmButton)
             break;
     }
     // Enabled controls only; the caller-ID buttons are off without caller ID, cmdNew for a known
-    // caller. Combo boxes that can be typed into hold the focus in their edit line.
+    // caller, cmdPoi for a caller without points. Combo boxes that can be typed into hold the focus in their edit line.
     const QStringList expected = {
         "txtTel",    "cmdCheck",      "cmdOut",       "txtNameKana",     "txtZip",  "cmdZip",    "txtShiku",
         "txtBanchi", "txtBuilding",   "cmdBuilding",  "cboDouki",        "txtEtc",  "cmdChange", "cmdCust",
         "cbo5g",     "txtMojiSearch", "cmdMojiClear", "cmdMojiAllClear", "lsvPick", "cmdAdd",    "cmdDel",
-        "cmdReset",  "cmdNumChange",  "cmdMenuSet",   "lsvMenu",         "cmdPoi",  "chkCoo",    "txtHai",
+        "cmdReset",  "cmdNumChange",  "cmdMenuSet",   "lsvMenu",         "chkCoo",  "txtHai",
         "cmdHai",    "chkTime",       "cboStaff",     "cboSitei",        "cmdGo"};
     EXPECT_EQ(path, expected);
 }
 
-// Not yet passing: the keyboard path it checks is unfinished.
-TEST_F(OrderKeys, DISABLED_WindowKeysWaitWhileTheInputMethodComposes)
+TEST_F(OrderKeys, WindowKeysWaitWhileTheInputMethodComposes)
 {
     CompositionGuard::Install();
     open();
     callKnownCaller();
     auto *name = get<QLineEdit>("txtNameKana");
     name->setFocus();
+    name->clear();
     sendPreedit(name, QStringLiteral("すずき"));
     ASSERT_TRUE(CompositionGuard::Composing());
     EXPECT_EQ(CompositionGuard::ComposingWidget(), name);
@@ -402,6 +408,7 @@ TEST_F(OrderKeys, DISABLED_WindowKeysWaitWhileTheInputMethodComposes)
     EXPECT_TRUE(search.done());
 
     // Leaving the field ends a composition the input method did not close.
+    QApplication::setActiveWindow(w.get());
     name->setFocus();
     sendPreedit(name, QStringLiteral("た"));
     ASSERT_TRUE(CompositionGuard::Composing());

@@ -45,8 +45,7 @@ TEST(MessageBoxDefaults, EnterGivesTheNamedDefaultOrTheFirstButton)
               PromptAnswer::Cancel);
 }
 
-// Not yet passing: the keyboard path it checks is unfinished.
-TEST(WindowKeyboard, DISABLED_EnterPressesAFocusedButtonAndTakesAListRow)
+TEST(WindowKeyboard, EnterPressesAFocusedButtonAndTakesAListRow)
 {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -81,6 +80,7 @@ TEST(WindowKeyboard, DISABLED_EnterPressesAFocusedButtonAndTakesAListRow)
 
     // A list without a current row lets Enter pass; with one, Enter takes it.
     list->setFocus();
+    list->setCurrentRow(-1);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(taken, QString());
     list->setCurrentRow(1);
@@ -98,8 +98,7 @@ TEST(WindowKeyboard, DISABLED_EnterPressesAFocusedButtonAndTakesAListRow)
     EXPECT_EQ(taken, QStringLiteral("一"));
 }
 
-// Not yet passing: the keyboard path it checks is unfinished.
-TEST(WindowKeyboard, DISABLED_AWindowsButtonKeyComesBeforeTheSameKeyOutsideIt)
+TEST(WindowKeyboard, AWindowsButtonKeyComesBeforeTheSameKeyOutsideIt)
 {
     QWidget frame;
     auto *layout = new QVBoxLayout(&frame);
@@ -124,6 +123,7 @@ TEST(WindowKeyboard, DISABLED_AWindowsButtonKeyComesBeforeTheSameKeyOutsideIt)
     QTest::keyClick(field, Qt::Key_H, Qt::AltModifier);
     EXPECT_EQ(feeClicks, 1);
     EXPECT_EQ(frameKeys, 0);
+    EXPECT_EQ(field->text(), QString()) << "the key is the button's, not a letter typed";
     // A disabled button leaves the key to the frame.
     fee->setEnabled(false);
     QTest::keyClick(field, Qt::Key_H, Qt::AltModifier);

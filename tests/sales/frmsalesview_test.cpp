@@ -166,4 +166,11 @@ TEST_F(SalesTest, SalesView_DeletedCustomerDetailIsRefused)
     w.cmdCust_Click();
     EXPECT_EQ(prompt.last().title, "表示できません");
     EXPECT_EQ(prompt.last().text, "顧客データが削除されています。");
+
+    // Enter on the selected row asks for the same detail.
+    prompt.clear();
+    w.lsvSales->setCurrentIndex(w.Model()->index(0, 0));
+    QTest::keyClick(w.lsvSales, Qt::Key_Return);
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().text, "顧客データが削除されています。");
 }

@@ -2,6 +2,7 @@
 
 #include "orders/ui/orderlinelist.h"
 #include "platform/ui/buttonrow.h"
+#include "platform/ui/enterkeys.h"
 #include "platform/ui/widgetnaming.h"
 #include "platform/prompt.h"
 #include "store/numbertext.h"
@@ -133,6 +134,9 @@ frmMenuIn::frmMenuIn(SettingTables &tables, OrderWindowHost &host, Mode mode, QW
     top->addLayout(buttons.layout);
 
     connect(cmdOk, &QPushButton::clicked, this, &frmMenuIn::cmdOk_Click);
+    // One Enter on the preselected quantity (or a typed one, or an option) is OK.
+    EnterClicks(cboNum, cmdOk);
+    EnterClicks(cboSub, cmdOk);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     fillFields();

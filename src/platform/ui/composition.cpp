@@ -8,6 +8,12 @@
 namespace
 {
 CompositionGuard *g_guard = nullptr;
+
+bool isCommandKey(const QKeyEvent *key)
+{
+    const bool function = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
+    return function || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
 } // namespace
 
 CompositionGuard::CompositionGuard(QObject *parent) : QObject(parent)
@@ -65,6 +71,10 @@ bool CompositionGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease:
         // A key the composing field passed on must not reach a window's own key handling.
         if (m_composing && watched != m_composing.data())
+            return true;
+        // A command key the input method let through is not text either: the field would
+        // type Alt+H as an "h" in the middle of the word being converted.
+        if (m_composing && isCommandKey(static_cast<QKeyEvent *>(event)))
             return true;
         break;
     default:

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 namespace
@@ -37,25 +38,17 @@ class ButtonEnter : public QObject
     }
 };
 
-class RowEnter : public QObject
+// Enter on the watched widget runs `act`; the key is spent when `act` says it acted.
+class EnterRuns : public QObject
 {
   public:
-    RowEnter(QAbstractItemView *view, std::function<void()> take) : QObject(view), m_view(view), m_take(std::move(take))
-    {
-    }
+    EnterRuns(QObject *owner, std::function<bool()> act) : QObject(owner), m_act(std::move(act)) {}
 
   protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (!isEnter(event) || !m_view->currentIndex().isValid())
-            return false;
-        m_take();
-        return true;
-    }
+    bool eventFilter(QObject *, QEvent *event) override { return isEnter(event) && m_act(); }
 
   private:
-    QAbstractItemView *m_view;
-    std::function<void()> m_take;
+    std::function<bool()> m_act;
 };
 
 class FieldEnter : public QObject
@@ -89,7 +82,23 @@ void EnterPressesFocusedButton(QWidget *window)
 
 void TakeRowOnEnter(QAbstractItemView *view, std::function<void()> take)
 {
-    view->installEventFilter(new RowEnter(view, std::move(take)));
+    view->installEventFilter(new EnterRuns(view, [view, take = std::move(take)] {
+        if (!view->currentIndex().isValid())
+            return false;
+        take();
+        return true;
+    }));
+}
+
+void EnterClicks(QWidget *field, QAbstractButton *button)
+{
+    QPointer<QAbstractButton> target = button;
+    field->installEventFilter(new EnterRuns(field, [target] {
+        if (!target || !target->isEnabled())
+            return false;
+        target->click();
+        return true;
+    }));
 }
 
 void KeepEnterIn(QWidget *field)

@@ -19,6 +19,11 @@ void TakeRowOnEnter(QAbstractItemView *view, std::function<void()> take);
 // so a dialog's default button does not also run.
 void KeepEnterIn(QWidget *field);
 
+class QAbstractButton;
+// Enter in `field` clicks `button` (when enabled). An editable combo box spends the first Enter
+// on its own edit line, so a dialog's default button needs a second one without this.
+void EnterClicks(QWidget *field, QAbstractButton *button);
+
 class QLineEdit;
 // A search field that keeps the focus while its hits are chosen: Up, Down, Page Up and Page
 // Down move the current row of `list`; Enter with a current row runs `take`. Enter goes no

@@ -1,6 +1,7 @@
 #include "platform/ui/windowkeys.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
@@ -21,16 +22,29 @@ class WindowKeys : public QObject
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_window || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
+        if (event->type() == QEvent::KeyPress && m_pending) {
+            // The press that follows an override taken below: the focused field would
+            // otherwise type the key's letter before the window saw it.
+            QPointer<QAbstractButton> button = m_pending;
+            m_pending = nullptr;
+            if (button && QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()) == m_pendingKey) {
+                button->click();
+                return true;
+            }
+        }
+        if (watched != m_window || event->type() != QEvent::ShortcutOverride)
             return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        QAbstractButton *button = buttonFor(QKeySequence(key->keyCombination()));
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        QAbstractButton *button = buttonFor(pressed);
         if (!button)
             return false;
-        // Taking the override keeps the key from the shortcut map; the key press follows.
+        // Taking the override keeps the key from the shortcut map, where the same key outside
+        // the window would make it ambiguous; the key press follows to the focused widget.
         event->accept();
-        if (event->type() == QEvent::KeyPress)
-            button->click();
+        m_pending = button;
+        m_pendingKey = pressed;
+        if (QWidget *focus = QApplication::focusWidget(); focus && focus != m_window)
+            focus->installEventFilter(this);
         return true;
     }
 
@@ -46,6 +60,8 @@ class WindowKeys : public QObject
     }
 
     QWidget *m_window;
+    QPointer<QAbstractButton> m_pending;
+    QKeySequence m_pendingKey;
     QList<QPointer<QAbstractButton>> m_buttons;
 };
 
