@@ -370,12 +370,13 @@ TEST_F(OrderKeys, TabFollowsTheWindowFromTheCallerToTheConfirmButton)
     }
     // Enabled controls only; the caller-ID buttons are off without caller ID, cmdNew for a known
     // caller, cmdPoi for a caller without points. Combo boxes that can be typed into hold the focus in their edit line.
-    const QStringList expected = {
-        "txtTel",    "cmdCheck",      "cmdOut",       "txtNameKana",     "txtZip",  "cmdZip",    "txtShiku",
-        "txtBanchi", "txtBuilding",   "cmdBuilding",  "cboDouki",        "txtEtc",  "cmdChange", "cmdCust",
-        "cbo5g",     "txtMojiSearch", "cmdMojiClear", "cmdMojiAllClear", "lsvPick", "cmdAdd",    "cmdDel",
-        "cmdReset",  "cmdNumChange",  "cmdMenuSet",   "lsvMenu",         "chkCoo",  "txtHai",
-        "cmdHai",    "chkTime",       "cboStaff",     "cboSitei",        "cmdGo"};
+    const QStringList expected = {"txtTel",        "cmdCheck",     "cmdOut",          "txtNameKana", "txtZip",
+                                  "cmdZip",        "txtShiku",     "txtBanchi",       "txtBuilding", "cmdBuilding",
+                                  "cboDouki",      "txtEtc",       "cmdChange",       "cmdCust",     "cbo5g",
+                                  "txtMojiSearch", "cmdMojiClear", "cmdMojiAllClear", "lsvPick",     "cmdAdd",
+                                  "cmdDel",        "cmdReset",     "cmdNumChange",    "cmdMenuSet",  "lsvMenu",
+                                  "chkCoo",        "txtHai",       "cmdHai",          "chkTime",     "cboStaff",
+                                  "cboSitei",      "cmdGo"};
     EXPECT_EQ(path, expected);
 }
 
