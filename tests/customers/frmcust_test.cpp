@@ -5,6 +5,7 @@
 #include "customers/customerform.h"
 #include "customers/ui/frmCust.h"
 #include "mock/modal.h"
+#include "mock/tabchain.h"
 #include "orders/ui/frmOrder.h"
 
 #include <QComboBox>
@@ -324,4 +325,19 @@ TEST_F(DetailWindow, OrderEntryOpensItOnItsCustomerAndShowsWhatCameBack)
     EXPECT_EQ(order.txtBuilding->text(), QStringLiteral("ソラノ館"));
     EXPECT_EQ(order.Customer().Pos, 1);
     EXPECT_EQ(stored(2).NameKana, QStringLiteral("ｱｵｷﾀﾛｳ"));
+}
+
+TEST_F(DetailWindow, TabGoesThroughTheCustomersDataInTheOrderItIsRead)
+{
+    addCustomer("0311111111", QStringLiteral("ﾔﾏﾀﾞ"), 0, 0);
+    frmCust w(*data, 1);
+    showActive(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QList<QWidget *> path = TabChain(w.txtTel);
+    QStringList names;
+    for (QWidget *each : path)
+        names << each->objectName();
+    ASSERT_TRUE(names.contains("txtEtc")) << names.join(' ').toStdString();
+    const qsizetype formEnd = names.indexOf("txtEtc");
+    EXPECT_EQ(StepsAgainstReadingOrder(path.mid(0, formEnd + 1)), QStringList()) << names.join(' ').toStdString();
 }

@@ -3,6 +3,7 @@
 
 #include "customers/ui/CustomerImportTab.h"
 #include "customers/ui/frmCustNew.h"
+#include "mock/tabchain.h"
 #include "store/cp932.h"
 
 #include <QComboBox>
@@ -275,4 +276,24 @@ TEST_F(NewCustomerWindow, EnterInAFieldRegistersThroughTheDefaultButton)
     ASSERT_EQ(prompt.count(), 1);
     EXPECT_EQ(prompt.last().title, QStringLiteral("登録完了"));
     EXPECT_EQ(data->records.CustomerCount(), 1);
+}
+
+TEST_F(NewCustomerWindow, TabGoesThroughTheFormInTheOrderItIsRead)
+{
+    frmCustNew w(*data);
+    w.resize(800, 520);
+    showActive(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.txtShiku->setText(QStringLiteral("新宿区")); // the postal lookup is on
+    const QList<QWidget *> path = TabChain(w.txtTel);
+    QStringList names;
+    for (QWidget *each : path)
+        names << each->objectName();
+    EXPECT_TRUE(names.contains("cmdZip")) << names.join(' ').toStdString();
+    EXPECT_TRUE(names.contains("txtEtc")) << names.join(' ').toStdString();
+    EXPECT_TRUE(names.contains("cmdOk")) << names.join(' ').toStdString();
+    // The tab bar and the close button come after the form; within the form, down and across.
+    const qsizetype formEnd = names.indexOf("cmdOk");
+    ASSERT_GT(formEnd, 0);
+    EXPECT_EQ(StepsAgainstReadingOrder(path.mid(0, formEnd + 1)), QStringList());
 }
