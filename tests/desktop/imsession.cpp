@@ -234,18 +234,9 @@ int InputMethodSession::runAsUser(const QString &program, const QStringList &arg
 {
     QProcess p;
     p.setProcessEnvironment(m_env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
     if (m_switchUser)
         RunAsUser(p, m_uid, m_gid);
-    p.start(program, arguments);
-    if (!p.waitForFinished(10000)) {
-        p.kill();
-        p.waitForFinished(3000);
-        return -1;
-    }
-    if (output)
-        *output = QString::fromLocal8Bit(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return RunPrepared(p, program, arguments, output);
 }
 
 XSession::BodyOptions InputMethodSession::bodyOptions(int timeoutMs) const

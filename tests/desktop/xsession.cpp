@@ -131,9 +131,8 @@ bool InsideXSession()
     return qEnvironmentVariableIsSet(kSessionVariable);
 }
 
-int RunXTool(const QString &program, const QStringList &arguments, QString *output)
+int RunPrepared(QProcess &p, const QString &program, const QStringList &arguments, QString *output)
 {
-    QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, arguments);
     if (!p.waitForFinished(10000)) {
@@ -144,4 +143,10 @@ int RunXTool(const QString &program, const QStringList &arguments, QString *outp
     if (output)
         *output = QString::fromLocal8Bit(p.readAll());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+int RunXTool(const QString &program, const QStringList &arguments, QString *output)
+{
+    QProcess p;
+    return RunPrepared(p, program, arguments, output);
 }

@@ -50,5 +50,8 @@ class XSession
 void RunAsUser(QProcess &process, uid_t uid, gid_t gid);
 // True in the child process that XSession::runBody started.
 bool InsideXSession();
+// Runs `p` (its environment and user already set) to its end, at most ten seconds; its exit code,
+// or -1 when it crashed or was stopped. `output` gets what it wrote, both channels.
+int RunPrepared(QProcess &p, const QString &program, const QStringList &arguments, QString *output = nullptr);
 // Runs an X tool (xdotool and the like) against the session's display; its exit code.
 int RunXTool(const QString &program, const QStringList &arguments, QString *output = nullptr);
