@@ -116,6 +116,19 @@ class OrderKeys : public OrderDataTest
     {
         return std::make_unique<ModalHandler>([this](QWidget *dlg) {
             EXPECT_EQ(dlg->objectName(), "frmMenuIn");
+            // The key goes where the staff's key would: into the dialog once it has the focus
+            // (it gives the quantity the focus a moment after it shows).
+            const bool ready = QTest::qWaitFor(
+                [dlg] {
+                    QWidget *f = QApplication::focusWidget();
+                    return f && f->window() == dlg && f->objectName() == "cboNum";
+                },
+                5000);
+            if (!ready) {
+                ADD_FAILURE() << "the line dialog never gave the quantity the focus";
+                dlg->close();
+                return;
+            }
             ++presses;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
