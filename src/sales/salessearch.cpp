@@ -118,22 +118,70 @@ class SearchFilter
 
 } // namespace
 
+namespace
+{
+
+// Order times to their shown minute, remembering the calendar day of the last whole day: the
+// orders of a period come day by day.
+class TimeKeys
+{
+  public:
+    qint64 of(double value)
+    {
+        // As FormatOleDate(value, "yyyy/MM/dd hh:mm") reads it, without a QDateTime per row.
+        if (!std::isfinite(value) || value < -657434.0 || value > 2958465.99999)
+            return -1;
+        double whole = std::trunc(value);
+        qint64 ms = std::llround(std::fabs(value - whole) * 86400000.0);
+        if (ms >= 86400000) {
+            ms -= 86400000;
+            whole += 1;
+        }
+        if (qint64(whole) != m_whole || !m_known) {
+            const QDate day = QDate(1899, 12, 30).addDays(qint64(whole));
+            m_whole = qint64(whole);
+            m_known = true;
+            m_day = (qint64(day.year()) * 100 + day.month()) * 100 + day.day();
+        }
+        return (m_day * 100 + ms / 3600000) * 100 + ms / 60000 % 60;
+    }
+
+  private:
+    qint64 m_whole = 0, m_day = 0;
+    bool m_known = false;
+};
+
+} // namespace
+
+qint64 SalesRowTimeKey(double value)
+{
+    return TimeKeys().of(value);
+}
+
+namespace
+{
+
+QString timeKeyText(qint64 key)
+{
+    if (key < 0)
+        return QString();
+    const qint64 day = key / 10000;
+    char text[24];
+    const int n = std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d", int(day / 10000), int(day / 100 % 100),
+                                int(day % 100), int(key / 100 % 100), int(key % 100));
+    return QString::fromLatin1(text, n);
+}
+
+} // namespace
+
 QString SalesRowTimeText(double value)
 {
-    // As FormatOleDate(value, "yyyy/MM/dd hh:mm") gives it, without a QDateTime per row.
-    if (!std::isfinite(value) || value < -657434.0 || value > 2958465.99999)
-        return QString();
-    double whole = std::trunc(value);
-    qint64 ms = std::llround(std::fabs(value - whole) * 86400000.0);
-    if (ms >= 86400000) {
-        ms -= 86400000;
-        whole += 1;
-    }
-    const QDate day = QDate(1899, 12, 30).addDays(qint64(whole));
-    char text[24];
-    const int n = std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d", day.year(), day.month(), day.day(),
-                                int(ms / 3600000), int(ms / 60000 % 60));
-    return QString::fromLatin1(text, n);
+    return timeKeyText(SalesRowTimeKey(value));
+}
+
+QString SalesRow::OrderTime() const
+{
+    return timeKeyText(TimeKey);
 }
 
 QHash<qint32, int> FirstCustomerPositions(const RecordStore &records)
@@ -155,28 +203,23 @@ std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c,
     }
 
     const QHash<qint32, int> customerPos = FirstCustomerPositions(records);
-    SaleBytesReader reader(records, reading);
-    reader.Expect(listed);
+    const QString deleted = QStringLiteral("削除"), noTel = QStringLiteral("------------");
     std::vector<SalesRow> rows;
     rows.reserve(listed.size());
-    for (int pos : listed) {
-        // Only the order time is shown: the rest of the record is not decoded.
-        const char *rec = reader.Bytes(pos);
-        if (!rec)
-            continue;
-        SalesRow row;
-        row.Pos = pos;
-        row.OrderTime = SalesRowTimeText(RecordBytes::GetDouble(rec + SalesOffsets::OrderTime));
-        const int cp = customerPos.value(records.SalesIndex[size_t(pos)].CustomerId, -1);
-        if (cp < 1) {
-            row.Name = QStringLiteral("削除");
-            row.Tel = QStringLiteral("------------");
-        } else {
-            row.Name = records.CustomerIndex[cp].NameKana;
-            row.Tel = records.CustomerIndex[cp].Tel;
-        }
-        rows.push_back(std::move(row));
-    }
+    TimeKeys keys;
+    SaleBytesReader reader(records, reading);
+    // Only the order time is read: the rest of the record is not decoded.
+    reader.Scan<double>(
+        listed,
+        [](const char *rec, double &orderTime) { orderTime = RecordBytes::GetDouble(rec + SalesOffsets::OrderTime); },
+        [&](int pos, double orderTime) {
+            SalesRow &row = rows.emplace_back();
+            row.Pos = pos;
+            row.TimeKey = keys.of(orderTime);
+            const int cp = customerPos.value(records.SalesIndex[size_t(pos)].CustomerId, -1);
+            row.Name = cp < 1 ? deleted : records.CustomerIndex[cp].NameKana;
+            row.Tel = cp < 1 ? noTel : records.CustomerIndex[cp].Tel;
+        });
     return rows;
 }
 
@@ -184,10 +227,12 @@ void SortSalesRows(std::vector<SalesRow> &rows, int column, SortOrder order)
 {
     const bool down = order == SortOrder::Descending;
     if (column == 0) {
-        // Dates in one fixed pattern sort as plain text, and fast on long lists.
-        std::stable_sort(rows.begin(), rows.end(), [down](const SalesRow &a, const SalesRow &b) {
-            return down ? b.OrderTime < a.OrderTime : a.OrderTime < b.OrderTime;
-        });
+        // The shown times order as their numbers do; a search lists them mostly in order already.
+        auto before = [down](const SalesRow &a, const SalesRow &b) {
+            return down ? b.TimeKey < a.TimeKey : a.TimeKey < b.TimeKey;
+        };
+        if (!std::is_sorted(rows.begin(), rows.end(), before))
+            std::stable_sort(rows.begin(), rows.end(), before);
         return;
     }
     std::stable_sort(rows.begin(), rows.end(), [column, down](const SalesRow &a, const SalesRow &b) {

@@ -36,17 +36,21 @@ QString SlotTimeText(const QTime &time);
 // value 1.0 has, reads "350000" so that it lies after every searched slot.
 QString DoneTimeKey(double doneTime);
 
-// One row of the order list.
+// One row of the order list. A year can list a hundred thousand orders: the row keeps its order
+// time as a number and makes the shown text only when asked.
 struct SalesRow {
-    int Pos = 0;       // SalesIndex position
-    QString OrderTime; // "yyyy/mm/dd hh:nn"
-    QString Name;      // NameKana, or "削除"
-    QString Tel;       // or "------------"
-    const QString &Column(int column) const { return column == 0 ? OrderTime : (column == 1 ? Name : Tel); }
+    int Pos = 0;               // SalesIndex position
+    qint64 TimeKey = -1;       // the shown order time as the number yyyymmddhhnn; -1 when it shows none
+    QString Name;              // NameKana, or "削除"
+    QString Tel;               // or "------------"
+    QString OrderTime() const; // "yyyy/mm/dd hh:nn", or "" when the stored time is no date
+    QString Column(int column) const { return column == 0 ? OrderTime() : (column == 1 ? Name : Tel); }
 };
 
 // "yyyy/mm/dd hh:nn" of a stored date; "" when it is not a date.
 QString SalesRowTimeText(double value);
+// The same moment as the number yyyymmddhhnn, which orders as the text does; -1 for "".
+qint64 SalesRowTimeKey(double value);
 
 // The first CustomerIndex position of each customer number, as FindCustomerPos finds it.
 QHash<qint32, int> FirstCustomerPositions(const RecordStore &records);

@@ -21,7 +21,7 @@ void expectSameRows(const std::vector<SalesRow> &a, const std::vector<SalesRow> 
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(a[i].Pos, b[i].Pos);
-        EXPECT_EQ(a[i].OrderTime, b[i].OrderTime);
+        EXPECT_EQ(a[i].OrderTime(), b[i].OrderTime());
         EXPECT_EQ(a[i].Name, b[i].Name);
         EXPECT_EQ(a[i].Tel, b[i].Tel);
     }
@@ -136,7 +136,7 @@ TEST_F(SalesReadingTest, AnOrderStoredSinceTheLastSearchIsListedAndCounted)
     addSale("20241231", 7, 2, {{"ラーメン", 3, 700}}, QTime(20, 0), "鈴木");
     const std::vector<SalesRow> rows = SearchSales(data.records, all);
     ASSERT_EQ(int(rows.size()), before + 1);
-    EXPECT_EQ(rows.back().OrderTime, "2024/12/31 11:00");
+    EXPECT_EQ(rows.back().OrderTime(), "2024/12/31 11:00");
     const SalesTotals t = ComputeSalesTotals(data.records, "10", {rows.back().Pos});
     EXPECT_EQ(t.DeliverySales, 2100);
     EXPECT_EQ(t.DeliveryTax, 210);

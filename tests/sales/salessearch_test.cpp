@@ -12,7 +12,7 @@ QStringList names(const std::vector<SalesRow> &rows)
 {
     QStringList out;
     for (const SalesRow &r : rows)
-        out << r.OrderTime + " " + r.Name;
+        out << r.OrderTime() + " " + r.Name;
     return out;
 }
 
@@ -66,7 +66,7 @@ TEST_F(SalesTest, Search_DateRangeDeliveryTimeAndCustomerRules)
     // Sorting by name keeps equal names in list order; a second sort reverses.
     rows = SearchSales(data.records, period("20240509", "20240512"));
     SortSalesRows(rows, 0, SortOrder::Descending);
-    EXPECT_EQ(rows.front().OrderTime, "2024/05/11 11:00");
+    EXPECT_EQ(rows.front().OrderTime(), "2024/05/11 11:00");
     SortSalesRows(rows, 1, SortOrder::Ascending);
     EXPECT_EQ(rows.front().Name, "ｽｽﾞｷ ﾊﾅｺ");
 }
