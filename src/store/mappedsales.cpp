@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -80,6 +81,13 @@ void SalesFileMapping::populate(qint64 firstRecordNo, qint64 lastRecordNo) const
 #else
     ::madvise(const_cast<char *>(m_map) + from, size_t(to - from), MADV_WILLNEED);
 #endif
+}
+
+bool SalesFileMapping::stillHolds(qint64 recordNo) const
+{
+    struct stat info {
+    };
+    return ::fstat(m_file.handle(), &info) == 0 && info.st_size >= recordNo * kSalesRecordLength;
 }
 
 void SalesFileMapping::unmap()

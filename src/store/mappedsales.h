@@ -46,6 +46,8 @@ class SalesFileMapping
     }
     // Fills the page tables of records first..last in one call instead of a fault every page.
     void populate(qint64 firstRecordNo, qint64 lastRecordNo) const;
+    // Whether the file still holds record `recordNo` whole.
+    bool stillHolds(qint64 recordNo) const;
     // Gives the mapping up: what is read afterwards is read the plain way.
     void unmap();
     // Reads record `recordNo` with a plain read; false when the file does not hold it whole.
@@ -68,12 +70,10 @@ template <typename Fields, typename Pick> struct Chunk {
     bool *mapped;
     size_t n;
     Pick *pick;
-    volatile size_t next; // the record being read when a bus error strikes
     static void read(void *context)
     {
         auto &c = *static_cast<Chunk *>(context);
-        for (size_t i = c.next; i < c.n; ++i) {
-            c.next = i;
+        for (size_t i = 0; i < c.n; ++i) {
             const char *rec = c.mapping->record(c.recordNos[i]);
             c.mapped[i] = rec != nullptr;
             if (rec)
@@ -105,11 +105,15 @@ void ScanSalesRecords(SalesFileMapping &file, size_t count, RecordNoAt recordNoA
             recordNos[i] = recordNoAt(start + i);
         mapped.fill(false);
         if (file.isMapped()) {
-            Chunk<Fields, Pick> chunk{&file, recordNos.data(), fields.data(), mapped.data(), n, &pick, 0};
-            if (!ReadMappedGuarded(&Chunk<Fields, Pick>::read, &chunk)) {
-                // The file was cut short under the mapping: the rest is read the plain way.
+            Chunk<Fields, Pick> chunk{&file, recordNos.data(), fields.data(), mapped.data(), n, &pick};
+            const bool read = ReadMappedGuarded(&Chunk<Fields, Pick>::read, &chunk);
+            // A bus error, or a cut within the last page (which reads as zeros past the new
+            // end): the file was cut short under the mapping, and this block and the rest are
+            // read the plain way.
+            const qint64 last = *std::max_element(recordNos.begin(), recordNos.begin() + ptrdiff_t(n));
+            if (!read || !file.stillHolds(std::min(last, file.records()))) {
                 file.unmap();
-                std::fill(mapped.begin() + ptrdiff_t(chunk.next), mapped.end(), false);
+                mapped.fill(false);
             }
         }
         for (size_t i = 0; i < n; ++i) {
