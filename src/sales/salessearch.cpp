@@ -6,6 +6,7 @@
 #include "store/recordstore.h"
 
 #include <QHash>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -96,9 +97,7 @@ class SearchFilter
 
     bool matches(const SalesIndexEntry &e) const
     {
-        char buf[8];
-        const std::string_view date(buf, size_t(trimmedDate(e, buf)));
-        if (date < m_start || date > m_end)
+        if (!dateMatches(e))
             return false;
         char key[7];
         doneTimeKeyChars(e.DoneTime, key);
@@ -109,7 +108,38 @@ class SearchFilter
     }
 
   private:
+    // Eight date characters compare as text exactly as their big-endian number compares, and
+    // nearly every stored date and every searched bound is eight plain characters.
+    static bool wholeDate(const char *d)
+    {
+        for (int i = 0; i < 8; ++i) {
+            if (d[i] == '\0')
+                return false;
+        }
+        return d[7] != ' ';
+    }
+    static quint64 dateNumber(const char *d)
+    {
+        quint64 v;
+        std::memcpy(&v, d, 8);
+        return qFromBigEndian(v);
+    }
+    bool dateMatches(const SalesIndexEntry &e) const
+    {
+        const char *d = e.OrderDateBytes.data();
+        if (m_fastDates && wholeDate(d)) {
+            const quint64 n = dateNumber(d);
+            return n >= m_startNumber && n <= m_endNumber;
+        }
+        char buf[8];
+        const std::string_view date(buf, size_t(trimmedDate(e, buf)));
+        return date >= m_start && date <= m_end;
+    }
+
     std::string m_start, m_end;
+    bool m_fastDates = m_start.size() == 8 && m_end.size() == 8;
+    quint64 m_startNumber = m_fastDates ? dateNumber(m_start.data()) : 0;
+    quint64 m_endNumber = m_fastDates ? dateNumber(m_end.data()) : 0;
     QString m_timeStart, m_timeEnd;
     bool m_anyCustomer = true;
     bool m_customerMatchable = false;
@@ -184,6 +214,16 @@ QString SalesRow::OrderTime() const
     return timeKeyText(TimeKey);
 }
 
+QString SalesRow::Name() const
+{
+    return Customer < 0 || !Customers ? QStringLiteral("削除") : Customers->Names[size_t(Customer)];
+}
+
+QString SalesRow::Tel() const
+{
+    return Customer < 0 || !Customers ? QStringLiteral("------------") : Customers->Tels[size_t(Customer)];
+}
+
 QHash<qint32, int> FirstCustomerPositions(const RecordStore &records)
 {
     QHash<qint32, int> positions;
@@ -203,7 +243,9 @@ std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c,
     }
 
     const QHash<qint32, int> customerPos = FirstCustomerPositions(records);
-    const QString deleted = QStringLiteral("削除"), noTel = QStringLiteral("------------");
+    // Each listed customer's texts are taken once, whatever the number of its orders.
+    auto customers = std::make_shared<ListedCustomers>();
+    std::vector<int> slotOf(size_t(records.CustomerCount()) + 1, -1);
     std::vector<SalesRow> rows;
     rows.reserve(listed.size());
     TimeKeys keys;
@@ -217,9 +259,19 @@ std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c,
             row.Pos = pos;
             row.TimeKey = keys.of(orderTime);
             const int cp = customerPos.value(records.SalesIndex[size_t(pos)].CustomerId, -1);
-            row.Name = cp < 1 ? deleted : records.CustomerIndex[cp].NameKana;
-            row.Tel = cp < 1 ? noTel : records.CustomerIndex[cp].Tel;
+            if (cp >= 1) {
+                int &slot = slotOf[size_t(cp)];
+                if (slot < 0) {
+                    slot = int(customers->Names.size());
+                    customers->Names.push_back(records.CustomerIndex[cp].NameKana);
+                    customers->Tels.push_back(records.CustomerIndex[cp].Tel);
+                }
+                row.Customer = slot;
+            }
         });
+    const std::shared_ptr<const ListedCustomers> shared = std::move(customers);
+    for (SalesRow &row : rows)
+        row.Customers = shared;
     return rows;
 }
 
@@ -235,9 +287,37 @@ void SortSalesRows(std::vector<SalesRow> &rows, int column, SortOrder order)
             std::stable_sort(rows.begin(), rows.end(), before);
         return;
     }
-    std::stable_sort(rows.begin(), rows.end(), [column, down](const SalesRow &a, const SalesRow &b) {
-        const int r = CompareByKind(a.Column(column), b.Column(column), SortKind::Text);
-        return down ? r > 0 : r < 0;
+    const bool oneSearch =
+        std::all_of(rows.begin(), rows.end(), [&](const SalesRow &r) { return r.Customers == rows.front().Customers; });
+    if (rows.empty() || !oneSearch) {
+        std::stable_sort(rows.begin(), rows.end(), [column, down](const SalesRow &a, const SalesRow &b) {
+            const int r = CompareByKind(a.Column(column), b.Column(column), SortKind::Text);
+            return down ? r > 0 : r < 0;
+        });
+        return;
+    }
+    // The rows of a search name few customers: their texts are put in order once, and the rows
+    // sorted by that rank. Slot 0 of the ranks stands for a deleted customer.
+    const ListedCustomers none;
+    const ListedCustomers &listed = rows.front().Customers ? *rows.front().Customers : none;
+    const std::vector<QString> &texts = column == 1 ? listed.Names : listed.Tels;
+    std::vector<QString> shown{column == 1 ? QStringLiteral("削除") : QStringLiteral("------------")};
+    shown.insert(shown.end(), texts.begin(), texts.end());
+    std::vector<int> bySlot(shown.size());
+    for (size_t i = 0; i < bySlot.size(); ++i)
+        bySlot[i] = int(i);
+    std::stable_sort(bySlot.begin(), bySlot.end(), [&](int a, int b) {
+        return CompareByKind(shown[size_t(a)], shown[size_t(b)], SortKind::Text) < 0;
+    });
+    std::vector<int> rank(shown.size());
+    for (size_t i = 0; i < bySlot.size(); ++i) {
+        const bool same =
+            i > 0 && CompareByKind(shown[size_t(bySlot[i - 1])], shown[size_t(bySlot[i])], SortKind::Text) == 0;
+        rank[size_t(bySlot[i])] = same ? rank[size_t(bySlot[i - 1])] : int(i);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](const SalesRow &a, const SalesRow &b) {
+        const int ra = rank[size_t(a.Customer + 1)], rb = rank[size_t(b.Customer + 1)];
+        return down ? rb < ra : ra < rb;
     });
 }
 

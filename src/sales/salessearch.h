@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class RecordStore;
@@ -36,15 +37,25 @@ QString SlotTimeText(const QTime &time);
 // value 1.0 has, reads "350000" so that it lies after every searched slot.
 QString DoneTimeKey(double doneTime);
 
+// The name and phone number of each customer a search listed, as the customer index held them
+// then; the rows of one search share them.
+struct ListedCustomers {
+    std::vector<QString> Names, Tels;
+};
+
 // One row of the order list. A year can list a hundred thousand orders: the row keeps its order
-// time as a number and makes the shown text only when asked.
+// time as a number and its customer as a slot of the search's shared list, and makes the shown
+// texts only when asked.
 struct SalesRow {
-    int Pos = 0;               // SalesIndex position
-    qint64 TimeKey = -1;       // the shown order time as the number yyyymmddhhnn; -1 when it shows none
-    QString Name;              // NameKana, or "削除"
-    QString Tel;               // or "------------"
+    int Pos = 0;         // SalesIndex position
+    int Customer = -1;   // slot in Customers; -1 when the customer was deleted
+    qint64 TimeKey = -1; // the shown order time as the number yyyymmddhhnn; -1 when it shows none
+    std::shared_ptr<const ListedCustomers> Customers;
+
     QString OrderTime() const; // "yyyy/mm/dd hh:nn", or "" when the stored time is no date
-    QString Column(int column) const { return column == 0 ? OrderTime() : (column == 1 ? Name : Tel); }
+    QString Name() const;      // NameKana, or "削除"
+    QString Tel() const;       // or "------------"
+    QString Column(int column) const { return column == 0 ? OrderTime() : (column == 1 ? Name() : Tel()); }
 };
 
 // "yyyy/mm/dd hh:nn" of a stored date; "" when it is not a date.

@@ -25,8 +25,8 @@ void expectSameRows(const std::vector<SalesRow> &a, const std::vector<SalesRow> 
     for (size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(a[i].Pos, b[i].Pos);
         EXPECT_EQ(a[i].OrderTime(), b[i].OrderTime());
-        EXPECT_EQ(a[i].Name, b[i].Name);
-        EXPECT_EQ(a[i].Tel, b[i].Tel);
+        EXPECT_EQ(a[i].Name(), b[i].Name());
+        EXPECT_EQ(a[i].Tel(), b[i].Tel());
     }
 }
 
