@@ -1,6 +1,7 @@
 #include "sales/salescopy.h"
 
 #include "store/cp932.h"
+#include "store/fieldload.h"
 #include "store/mappedsales.h"
 #include "store/oledate.h"
 #include "sales/fieldids.h"
@@ -29,23 +30,22 @@ struct ChartFields {
 
     static void pick(const char *rec, ChartFields &f)
     {
-        using namespace RecordBytes;
-        f.status = GetInt16(rec + SalesOffsets::Status);
-        f.orderNo = GetInt16(rec + SalesOffsets::OrderNo);
+        f.status = LoadField<qint16>(rec + SalesOffsets::Status);
+        f.orderNo = LoadField<qint16>(rec + SalesOffsets::OrderNo);
         f.lines = 0;
         // Only the orders the index would hold are kept.
         if (f.status < 0 || f.orderNo == 0)
             return;
         std::memcpy(f.orderDate, rec + SalesOffsets::OrderDate, 8);
-        f.customerId = GetInt32(rec + SalesOffsets::CustomerId);
-        f.doneTime = GetDouble(rec + SalesOffsets::DoneTime);
-        f.orderTime = GetDouble(rec + SalesOffsets::OrderTime);
+        f.customerId = LoadField<qint32>(rec + SalesOffsets::CustomerId);
+        f.doneTime = LoadField<double>(rec + SalesOffsets::DoneTime);
+        f.orderTime = LoadField<double>(rec + SalesOffsets::OrderTime);
         for (int i = 1; i <= kMaxOrderLines; ++i) {
-            const qint16 qty = GetInt16(rec + SalesOffsets::ItemQty + 2 * i);
+            const qint16 qty = LoadField<qint16>(rec + SalesOffsets::ItemQty + 2 * i);
             if (qty < 1)
                 break;
             f.qty[f.lines] = qty;
-            f.price[f.lines] = GetInt64(rec + SalesOffsets::ItemPrice + 8 * i) / kCurrencyScale;
+            f.price[f.lines] = LoadField<qint64>(rec + SalesOffsets::ItemPrice + 8 * i) / kCurrencyScale;
             std::memcpy(f.name[f.lines], rec + SalesOffsets::ItemName + kNameWidth * i, kNameWidth);
             ++f.lines;
         }

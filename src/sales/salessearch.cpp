@@ -3,6 +3,7 @@
 #include "store/money.h"
 #include "store/helpers.h"
 #include "store/oledate.h"
+#include "store/fieldload.h"
 #include "store/recordstore.h"
 
 #include <QHash>
@@ -253,7 +254,7 @@ std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c,
     // Only the order time is read: the rest of the record is not decoded.
     reader.Scan<double>(
         listed,
-        [](const char *rec, double &orderTime) { orderTime = RecordBytes::GetDouble(rec + SalesOffsets::OrderTime); },
+        [](const char *rec, double &orderTime) { orderTime = LoadField<double>(rec + SalesOffsets::OrderTime); },
         [&](int pos, double orderTime) {
             SalesRow &row = rows.emplace_back();
             row.Pos = pos;

@@ -3,12 +3,14 @@
 #include "store/money.h"
 #include "store/cp932.h"
 #include "store/helpers.h"
+#include "store/fieldload.h"
 #include "store/recordstore.h"
 #include "store/saleamounts.h"
 #include "sales/fieldids.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -36,14 +38,50 @@ QString trimmedText(const char *field, int width)
 
 qint64 lineYen(const char *rec, int i, qint16 *qty)
 {
-    *qty = RecordBytes::GetInt16(rec + SalesOffsets::ItemQty + 2 * i);
-    return CurrencyToYen(RecordBytes::GetInt64(rec + SalesOffsets::ItemPrice + 8 * i));
+    *qty = LoadField<qint16>(rec + SalesOffsets::ItemQty + 2 * i);
+    return CurrencyToYen(LoadField<qint64>(rec + SalesOffsets::ItemPrice + 8 * i));
 }
 
 qint64 discountOf(qint16 service, qint32 point)
 {
     return (service < 0 ? qint64(service) : 0) + (point < 0 ? qint64(point) : 0);
 }
+
+// What each customer number names: no live customer, a delivery customer or the take-out one.
+// Looked up for every listed order, so mostly from a plain table by number (customer numbers
+// are small and dense) rather than by hashing.
+class CustomerKinds
+{
+  public:
+    enum Kind : qint8 { Missing, Delivery, TakeOut };
+
+    explicit CustomerKinds(const RecordStore &records)
+    {
+        qint32 largest = 0;
+        for (int p = 1; p <= records.CustomerCount(); ++p)
+            largest = std::max(largest, records.CustomerIndex[size_t(p)].CustomerId);
+        m_table.assign(size_t(std::min<qint64>(largest, 4 * qint64(records.CustomerCount()) + 65536)) + 1, Missing);
+        // The first entry of a number counts, as FindCustomerPos finds it.
+        for (int p = records.CustomerCount(); p >= 1; --p) {
+            const CustomerIndexEntry &e = records.CustomerIndex[size_t(p)];
+            const Kind kind = e.Tel == kTakeOutTel ? TakeOut : Delivery;
+            if (e.CustomerId >= 0 && size_t(e.CustomerId) < m_table.size())
+                m_table[size_t(e.CustomerId)] = kind;
+            else
+                m_rest.insert(e.CustomerId, kind);
+        }
+    }
+    Kind of(qint32 id) const
+    {
+        if (id >= 0 && size_t(id) < m_table.size())
+            return Kind(m_table[size_t(id)]);
+        return m_rest.value(id, Missing);
+    }
+
+  private:
+    std::vector<qint8> m_table;
+    QHash<qint32, Kind> m_rest;
+};
 
 // What the totals take of one order: the counted lines with their stored names.
 struct TotalsFields {
@@ -57,9 +95,9 @@ struct TotalsFields {
 
     static void pick(const char *rec, TotalsFields &f)
     {
-        f.customerId = RecordBytes::GetInt32(rec + SalesOffsets::CustomerId);
-        f.pointDiscount = RecordBytes::GetInt32(rec + SalesOffsets::PointDiscount);
-        f.serviceDiscount = RecordBytes::GetInt16(rec + SalesOffsets::ServiceDiscount);
+        f.customerId = LoadField<qint32>(rec + SalesOffsets::CustomerId);
+        f.pointDiscount = LoadField<qint32>(rec + SalesOffsets::PointDiscount);
+        f.serviceDiscount = LoadField<qint16>(rec + SalesOffsets::ServiceDiscount);
         f.lines = 0;
         for (int i = 1; i <= kMaxOrderLines; ++i) {
             qint16 qty;
@@ -84,15 +122,15 @@ struct StaffFields {
 
     static void pick(const char *rec, StaffFields &f)
     {
-        f.customerId = RecordBytes::GetInt32(rec + SalesOffsets::CustomerId);
+        f.customerId = LoadField<qint32>(rec + SalesOffsets::CustomerId);
         f.amount = 0;
         for (int i = 1; i <= kMaxOrderLines; ++i) {
             qint16 qty;
             const qint64 price = lineYen(rec, i, &qty);
             f.amount = SaturatingAdd(f.amount, SaturatingMul(qty, price));
         }
-        f.discount = discountOf(RecordBytes::GetInt16(rec + SalesOffsets::ServiceDiscount),
-                                RecordBytes::GetInt32(rec + SalesOffsets::PointDiscount));
+        f.discount = discountOf(LoadField<qint16>(rec + SalesOffsets::ServiceDiscount),
+                                LoadField<qint32>(rec + SalesOffsets::PointDiscount));
         std::memcpy(f.staff, rec + SalesOffsets::DeliveryStaff, kStaffWidth);
     }
 };
@@ -104,15 +142,15 @@ SalesTotals ComputeSalesTotals(RecordStore &records, const QString &taxRate, con
 {
     SalesTotals t;
     const double rate = AmountNumber(taxRate);
-    const QHash<qint32, int> customerPos = FirstCustomerPositions(records);
+    const CustomerKinds customers(records);
     // Item numbers follow the first appearance of each name, as the items do.
     std::vector<QString> names;
     FieldIds<kNameWidth> nameIds(names, trimmedText);
     SaleBytesReader reader(records, reading);
     reader.Scan<TotalsFields>(positions, TotalsFields::pick, [&](int, const TotalsFields &sale) {
-        const int cp = customerPos.value(sale.customerId, -1);
-        const bool takeOut = cp > 0 && records.CustomerIndex[cp].Tel == kTakeOutTel;
-        if (cp > 0)
+        const CustomerKinds::Kind kind = customers.of(sale.customerId);
+        const bool takeOut = kind == CustomerKinds::TakeOut;
+        if (kind != CustomerKinds::Missing)
             ++(takeOut ? t.TakeOutCount : t.DeliveryCount);
         qint64 amount = 0;
         for (int i = 0; i < sale.lines; ++i) {
@@ -184,7 +222,7 @@ StaffCollection ComputeStaffCollection(RecordStore &records, const QString &taxR
 {
     StaffCollection c;
     const double rate = AmountNumber(taxRate);
-    const QHash<qint32, int> customerPos = FirstCustomerPositions(records);
+    const CustomerKinds customers(records);
     c.Staff.push_back({QStringLiteral("未記入")});
     QHash<QString, int> staffAt;
     for (int i = 1; i < staffList.size(); ++i) {
@@ -198,8 +236,7 @@ StaffCollection ComputeStaffCollection(RecordStore &records, const QString &taxR
     std::vector<int> rowOfName;
     SaleBytesReader reader(records, reading);
     reader.Scan<StaffFields>(positions, StaffFields::pick, [&](int, const StaffFields &sale) {
-        const int cp = customerPos.value(sale.customerId, -1);
-        if (cp > 0 && records.CustomerIndex[cp].Tel == kTakeOutTel)
+        if (customers.of(sale.customerId) == CustomerKinds::TakeOut)
             return;
         const qint64 withTax = SaturatingAdd(sale.amount, ClampYen(ComputeTaxAtRate(sale.amount, rate)));
         const quint32 id = nameIds.idOf(sale.staff);

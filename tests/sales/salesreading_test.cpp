@@ -297,3 +297,27 @@ TEST(SalesCopyReading, AFileCutShortWhileTheChartsCopyIsReadEndsTheCopyAndSaysSo
     for (const ChartSale &sale : copy.Sales)
         ASSERT_EQ(sale.Amount, 600);
 }
+
+TEST_F(SalesReadingTest, CustomerNumbersFarAboveTheRestAreClassedAsTheIndexHoldsThem)
+{
+    addCustomer(5000000, "", "000");           // a second take-out customer, far up
+    addCustomer(5000001, "ﾀﾅｶ", "0311112222"); // a delivery customer, far up
+    addSale("20240510", 1, 5000000, {{"ラーメン", 1, 700}});
+    addSale("20240510", 2, 5000001, {{"餃子", 2, 300}}, QTime(12, 0), "鈴木");
+    addSale("20240510", 3, 5000002, {{"ライス", 1, 200}}); // no such customer
+    SearchCriteria day;
+    day.Start = day.End = "20240510";
+    const std::vector<SalesRow> rows = SearchSales(data.records, day);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].Name(), "ﾀﾅｶ");
+    EXPECT_EQ(rows[2].Name(), "削除");
+    const SalesTotals t = ComputeSalesTotals(data.records, "10", RowPositions(rows));
+    EXPECT_EQ(t.TakeOutCount, 1);
+    EXPECT_EQ(t.TakeOutSales, 700);
+    EXPECT_EQ(t.DeliveryCount, 1);
+    EXPECT_EQ(t.DeliverySales, 800); // the missing customer's order is added in, uncounted
+    const StaffCollection c = ComputeStaffCollection(data.records, "10", data.settings.StaffList, RowPositions(rows));
+    EXPECT_EQ(c.Total.Count, 2); // the take-out order is left out
+    EXPECT_EQ(c.Staff[2].Count, 1);
+    EXPECT_EQ(c.Staff[2].WithTax, 660);
+}
