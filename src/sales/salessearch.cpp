@@ -182,6 +182,12 @@ class TimeKeys
     bool m_known = false;
 };
 
+struct OrderTimeField {
+    double value;
+    static void prefetch(const char *rec) { __builtin_prefetch(rec + SalesOffsets::OrderTime); }
+    static void pick(const char *rec, OrderTimeField &f) { f.value = LoadField<double>(rec + SalesOffsets::OrderTime); }
+};
+
 } // namespace
 
 qint64 SalesRowTimeKey(double value)
@@ -252,24 +258,21 @@ std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c,
     TimeKeys keys;
     SaleBytesReader reader(records, reading);
     // Only the order time is read: the rest of the record is not decoded.
-    reader.Scan<double>(
-        listed,
-        [](const char *rec, double &orderTime) { orderTime = LoadField<double>(rec + SalesOffsets::OrderTime); },
-        [&](int pos, double orderTime) {
-            SalesRow &row = rows.emplace_back();
-            row.Pos = pos;
-            row.TimeKey = keys.of(orderTime);
-            const int cp = customerPos.value(records.SalesIndex[size_t(pos)].CustomerId, -1);
-            if (cp >= 1) {
-                int &slot = slotOf[size_t(cp)];
-                if (slot < 0) {
-                    slot = int(customers->Names.size());
-                    customers->Names.push_back(records.CustomerIndex[cp].NameKana);
-                    customers->Tels.push_back(records.CustomerIndex[cp].Tel);
-                }
-                row.Customer = slot;
+    reader.Scan<OrderTimeField>(listed, OrderTimeField::pick, [&](int pos, const OrderTimeField &orderTime) {
+        SalesRow &row = rows.emplace_back();
+        row.Pos = pos;
+        row.TimeKey = keys.of(orderTime.value);
+        const int cp = customerPos.value(records.SalesIndex[size_t(pos)].CustomerId, -1);
+        if (cp >= 1) {
+            int &slot = slotOf[size_t(cp)];
+            if (slot < 0) {
+                slot = int(customers->Names.size());
+                customers->Names.push_back(records.CustomerIndex[cp].NameKana);
+                customers->Tels.push_back(records.CustomerIndex[cp].Tel);
             }
-        });
+            row.Customer = slot;
+        }
+    });
     const std::shared_ptr<const ListedCustomers> shared = std::move(customers);
     for (SalesRow &row : rows)
         row.Customers = shared;
@@ -280,12 +283,22 @@ void SortSalesRows(std::vector<SalesRow> &rows, int column, SortOrder order)
 {
     const bool down = order == SortOrder::Descending;
     if (column == 0) {
-        // The shown times order as their numbers do; a search lists them mostly in order already.
-        auto before = [down](const SalesRow &a, const SalesRow &b) {
-            return down ? b.TimeKey < a.TimeKey : a.TimeKey < b.TimeKey;
-        };
-        if (!std::is_sorted(rows.begin(), rows.end(), before))
-            std::stable_sort(rows.begin(), rows.end(), before);
+        // The shown times order as their numbers do. The numbers are sorted alone, with the
+        // list position breaking ties so that equal times keep their order, and the rows are
+        // moved once into place.
+        std::vector<std::pair<qint64, int>> keys(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            keys[i] = {rows[i].TimeKey, int(i)};
+        std::sort(keys.begin(), keys.end(), [down](const std::pair<qint64, int> &a, const std::pair<qint64, int> &b) {
+            if (a.first != b.first)
+                return down ? a.first > b.first : a.first < b.first;
+            return a.second < b.second;
+        });
+        std::vector<SalesRow> sorted;
+        sorted.reserve(rows.size());
+        for (const auto &k : keys)
+            sorted.push_back(std::move(rows[size_t(k.second)]));
+        rows.swap(sorted);
         return;
     }
     const bool oneSearch =

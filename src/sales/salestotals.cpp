@@ -93,6 +93,15 @@ struct TotalsFields {
     qint64 price[kMaxOrderLines];
     char name[kMaxOrderLines][kNameWidth];
 
+    static void prefetch(const char *rec)
+    {
+        __builtin_prefetch(rec + SalesOffsets::CustomerId);
+        __builtin_prefetch(rec + SalesOffsets::ItemName + kNameWidth);
+        __builtin_prefetch(rec + SalesOffsets::ItemName + 3 * kNameWidth);
+        __builtin_prefetch(rec + SalesOffsets::ItemQty);
+        __builtin_prefetch(rec + SalesOffsets::ItemPrice + 8);
+        __builtin_prefetch(rec + SalesOffsets::PointDiscount);
+    }
     static void pick(const char *rec, TotalsFields &f)
     {
         f.customerId = LoadField<qint32>(rec + SalesOffsets::CustomerId);
@@ -120,6 +129,15 @@ struct StaffFields {
     qint64 discount;
     char staff[kStaffWidth];
 
+    static void prefetch(const char *rec)
+    {
+        __builtin_prefetch(rec + SalesOffsets::CustomerId);
+        __builtin_prefetch(rec + SalesOffsets::ItemQty);
+        for (int line = 0; line < 3; ++line)
+            __builtin_prefetch(rec + SalesOffsets::ItemPrice + 8 + 64 * line);
+        __builtin_prefetch(rec + SalesOffsets::PointDiscount);
+        __builtin_prefetch(rec + SalesOffsets::DeliveryStaff);
+    }
     static void pick(const char *rec, StaffFields &f)
     {
         f.customerId = LoadField<qint32>(rec + SalesOffsets::CustomerId);

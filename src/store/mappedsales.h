@@ -62,6 +62,7 @@ class SalesFileMapping
 namespace MappedScanDetail
 {
 constexpr size_t kChunk = 256;
+constexpr size_t kAhead = 6;
 
 template <typename Fields, typename Pick> struct Chunk {
     const SalesFileMapping *mapping;
@@ -74,6 +75,14 @@ template <typename Fields, typename Pick> struct Chunk {
     {
         auto &c = *static_cast<Chunk *>(context);
         for (size_t i = 0; i < c.n; ++i) {
+            // Records lie pages apart, beyond what the processor foresees: the fields of one a
+            // few ahead are asked for while this one is read.
+            if constexpr (requires(const char *p) { Fields::prefetch(p); }) {
+                if (i + kAhead < c.n) {
+                    if (const char *ahead = c.mapping->record(c.recordNos[i + kAhead]))
+                        Fields::prefetch(ahead);
+                }
+            }
             const char *rec = c.mapping->record(c.recordNos[i]);
             c.mapped[i] = rec != nullptr;
             if (rec)
@@ -86,7 +95,8 @@ template <typename Fields, typename Pick> struct Chunk {
 // Visits `count` records of `file` in turn, the i-th being record `recordNoAt(i)`: `pick(bytes,
 // fields)` copies what is needed of the stored record into `fields`, a plain value, and `use(i,
 // fields)` works with it. `pick` may run where the guard above stands: it only reads and
-// computes. What the mapping cannot serve (records added since it was made, or all of them once
+// computes; a static `Fields::prefetch(bytes)`, when there is one, asks for the cache lines
+// `pick` will read. What the mapping cannot serve (records added since it was made, or all of them once
 // the file was found cut short) comes from `readPlain(recordNo)`, which gives the record's bytes
 // or nullptr to leave it out.
 template <typename Fields, typename RecordNoAt, typename Pick, typename Use, typename ReadPlain>
