@@ -231,13 +231,20 @@ QString SalesRow::Tel() const
     return Customer < 0 || !Customers ? QStringLiteral("------------") : Customers->Tels[size_t(Customer)];
 }
 
-QHash<qint32, int> FirstCustomerPositions(const RecordStore &records)
+CustomerPositions::CustomerPositions(const RecordStore &records)
 {
-    QHash<qint32, int> positions;
-    positions.reserve(records.CustomerCount());
-    for (int p = records.CustomerCount(); p >= 1; --p)
-        positions.insert(records.CustomerIndex[p].CustomerId, p);
-    return positions;
+    qint32 largest = 0;
+    for (int p = 1; p <= records.CustomerCount(); ++p)
+        largest = std::max(largest, records.CustomerIndex[size_t(p)].CustomerId);
+    m_table.assign(size_t(std::min<qint64>(largest, 4 * qint64(records.CustomerCount()) + 65536)) + 1, -1);
+    // From the last entry back, so that the first entry of a number is the one that stays.
+    for (int p = records.CustomerCount(); p >= 1; --p) {
+        const qint32 id = records.CustomerIndex[size_t(p)].CustomerId;
+        if (id >= 0 && size_t(id) < m_table.size())
+            m_table[size_t(id)] = p;
+        else
+            m_rest.insert(id, p);
+    }
 }
 
 std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c, SaleBytesReader::Mode reading)
@@ -249,7 +256,7 @@ std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c,
             listed.push_back(pos);
     }
 
-    const QHash<qint32, int> customerPos = FirstCustomerPositions(records);
+    const CustomerPositions customerPos(records);
     // Each listed customer's texts are taken once, whatever the number of its orders.
     auto customers = std::make_shared<ListedCustomers>();
     std::vector<int> slotOf(size_t(records.CustomerCount()) + 1, -1);
@@ -262,7 +269,7 @@ std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c,
         SalesRow &row = rows.emplace_back();
         row.Pos = pos;
         row.TimeKey = keys.of(orderTime.value);
-        const int cp = customerPos.value(records.SalesIndex[size_t(pos)].CustomerId, -1);
+        const int cp = customerPos.of(records.SalesIndex[size_t(pos)].CustomerId);
         if (cp >= 1) {
             int &slot = slotOf[size_t(cp)];
             if (slot < 0) {

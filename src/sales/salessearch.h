@@ -63,8 +63,24 @@ QString SalesRowTimeText(double value);
 // The same moment as the number yyyymmddhhnn, which orders as the text does; -1 for "".
 qint64 SalesRowTimeKey(double value);
 
-// The first CustomerIndex position of each customer number, as FindCustomerPos finds it.
-QHash<qint32, int> FirstCustomerPositions(const RecordStore &records);
+// The first CustomerIndex position of each customer number, as FindCustomerPos finds it. Asked
+// for every listed order, so answered mostly from a plain table by number (customer numbers are
+// small and dense) rather than by hashing.
+class CustomerPositions
+{
+  public:
+    explicit CustomerPositions(const RecordStore &records);
+    int of(qint32 id) const // -1 when no live customer has the number
+    {
+        if (id >= 0 && size_t(id) < m_table.size())
+            return m_table[size_t(id)];
+        return m_rest.value(id, -1);
+    }
+
+  private:
+    std::vector<int> m_table;
+    QHash<qint32, int> m_rest;
+};
 
 // Every SalesIndex entry matching the criteria, in index order, each order read from the file
 // (through its mapping unless `reading` says otherwise; the result is the same).

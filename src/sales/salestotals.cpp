@@ -48,39 +48,25 @@ qint64 discountOf(qint16 service, qint32 point)
 }
 
 // What each customer number names: no live customer, a delivery customer or the take-out one.
-// Looked up for every listed order, so mostly from a plain table by number (customer numbers
-// are small and dense) rather than by hashing.
 class CustomerKinds
 {
   public:
     enum Kind : qint8 { Missing, Delivery, TakeOut };
 
-    explicit CustomerKinds(const RecordStore &records)
+    explicit CustomerKinds(const RecordStore &records) : m_positions(records), m_kinds(records.CustomerIndex.size())
     {
-        qint32 largest = 0;
-        for (int p = 1; p <= records.CustomerCount(); ++p)
-            largest = std::max(largest, records.CustomerIndex[size_t(p)].CustomerId);
-        m_table.assign(size_t(std::min<qint64>(largest, 4 * qint64(records.CustomerCount()) + 65536)) + 1, Missing);
-        // The first entry of a number counts, as FindCustomerPos finds it.
-        for (int p = records.CustomerCount(); p >= 1; --p) {
-            const CustomerIndexEntry &e = records.CustomerIndex[size_t(p)];
-            const Kind kind = e.Tel == kTakeOutTel ? TakeOut : Delivery;
-            if (e.CustomerId >= 0 && size_t(e.CustomerId) < m_table.size())
-                m_table[size_t(e.CustomerId)] = kind;
-            else
-                m_rest.insert(e.CustomerId, kind);
-        }
+        for (size_t p = 1; p < m_kinds.size(); ++p)
+            m_kinds[p] = records.CustomerIndex[p].Tel == kTakeOutTel ? TakeOut : Delivery;
     }
     Kind of(qint32 id) const
     {
-        if (id >= 0 && size_t(id) < m_table.size())
-            return Kind(m_table[size_t(id)]);
-        return m_rest.value(id, Missing);
+        const int p = m_positions.of(id);
+        return p < 1 ? Missing : m_kinds[size_t(p)];
     }
 
   private:
-    std::vector<qint8> m_table;
-    QHash<qint32, Kind> m_rest;
+    CustomerPositions m_positions;
+    std::vector<Kind> m_kinds;
 };
 
 // What the totals take of one order: the counted lines with their stored names.
