@@ -5,6 +5,7 @@
 // Target: every keystroke under 16 ms.
 //
 //   bench_custsearch
+#include "benchsupport.h"
 #include "customers/customersearch.h"
 #include "customers/ui/frmCustView.h"
 #include "store/appdata.h"
@@ -31,17 +32,7 @@ constexpr int kRuns = 15;
 // The median of several runs (ms); `prepare` runs untimed before each.
 double median(const std::function<void()> &prepare, const std::function<void()> &fn)
 {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        t.start();
-        fn();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return timeRuns(kRuns, prepare, fn).median();
 }
 
 void fill(AppData &data)

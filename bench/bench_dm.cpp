@@ -4,6 +4,7 @@
 // Target: under 300 ms from the click to a painted list.
 //
 //   bench_dm
+#include "benchsupport.h"
 #include "directmail/dmresultmodel.h"
 #include "directmail/dmsnapshot.h"
 #include "store/oledate.h"
@@ -26,19 +27,6 @@ namespace
 
 constexpr int kCustomers = 100000;
 constexpr int kRuns = 9;
-
-double median(const std::function<void()> &fn)
-{
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        fn();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void writeCustomers(const QString &path)
 {
@@ -76,7 +64,7 @@ int main(int argc, char **argv)
     writeCustomers(path);
 
     qint64 sink = 0;
-    const double baseline = median([&] {
+    const Timings baseline = timeRuns(kRuns, [&] {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         const QByteArray bytes = f.readAll();
@@ -85,7 +73,7 @@ int main(int argc, char **argv)
     });
 
     auto snapshot = std::make_shared<const std::vector<DmCustomer>>(*ReadDmSnapshot(path));
-    const double snapshotMs = median([&] { sink += qint64(ReadDmSnapshot(path)->size()); });
+    const Timings snapshotMs = timeRuns(kRuns, [&] { sink += qint64(ReadDmSnapshot(path)->size()); });
 
     DmResultModel model;
     model.SetSnapshot(snapshot);
@@ -98,16 +86,17 @@ int main(int argc, char **argv)
     DmConditions c;
     c.all = false;
     c.last = {true, QDate(2023, 5, 10), -1}; // dormant for a year
-    const double extraction = median([&] {
+    const Timings extraction = timeRuns(kRuns, [&] {
         model.SetRows(ExtractDmCustomers(*snapshot, c));
         view.repaint();
         sink += model.rowCount();
     });
 
     std::printf("customers %d, listed %d\n", kCustomers, model.rowCount());
-    std::printf("plain pass over the file   %8.2f ms\n", baseline);
-    std::printf("snapshot at window open    %8.2f ms  ratio %.2f\n", snapshotMs, snapshotMs / baseline);
-    std::printf("extraction to painted list %8.2f ms  ratio %.2f (target < 300 ms)\n", extraction,
-                extraction / baseline);
+    std::printf("plain pass over the file   %s\n", baseline.text().c_str());
+    std::printf("snapshot at window open    %s  %s\n", snapshotMs.text().c_str(),
+                ratioText(snapshotMs, baseline).c_str());
+    std::printf("extraction to painted list %s  %s (target < 300 ms)\n", extraction.text().c_str(),
+                ratioText(extraction, baseline).c_str());
     return sink == 42 ? 1 : 0;
 }

@@ -48,17 +48,24 @@ struct Timings {
     }
 };
 
-// `runs` calls of `fn`, each timed.
-inline Timings timeRuns(int runs, const std::function<void()> &fn)
+// `runs` calls of `fn`, each timed; `prepare`, when given, runs untimed before each.
+inline Timings timeRuns(int runs, const std::function<void()> &prepare, const std::function<void()> &fn)
 {
     Timings t;
     for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
         QElapsedTimer clock;
         clock.start();
         fn();
         t.ms.push_back(clock.nsecsElapsed() / 1e6);
     }
     return t;
+}
+
+inline Timings timeRuns(int runs, const std::function<void()> &fn)
+{
+    return timeRuns(runs, {}, fn);
 }
 
 // The ratio of two medians, with the spread of the ratio over runs taken side by side.

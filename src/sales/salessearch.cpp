@@ -3,9 +3,11 @@
 #include "store/money.h"
 #include "store/helpers.h"
 #include "store/oledate.h"
+#include "store/fieldload.h"
 #include "store/recordstore.h"
 
 #include <QHash>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -96,9 +98,7 @@ class SearchFilter
 
     bool matches(const SalesIndexEntry &e) const
     {
-        char buf[8];
-        const std::string_view date(buf, size_t(trimmedDate(e, buf)));
-        if (date < m_start || date > m_end)
+        if (!dateMatches(e))
             return false;
         char key[7];
         doneTimeKeyChars(e.DoneTime, key);
@@ -109,7 +109,38 @@ class SearchFilter
     }
 
   private:
+    // Eight date characters compare as text exactly as their big-endian number compares, and
+    // nearly every stored date and every searched bound is eight plain characters.
+    static bool wholeDate(const char *d)
+    {
+        for (int i = 0; i < 8; ++i) {
+            if (d[i] == '\0')
+                return false;
+        }
+        return d[7] != ' ';
+    }
+    static quint64 dateNumber(const char *d)
+    {
+        quint64 v;
+        std::memcpy(&v, d, 8);
+        return qFromBigEndian(v);
+    }
+    bool dateMatches(const SalesIndexEntry &e) const
+    {
+        const char *d = e.OrderDateBytes.data();
+        if (m_fastDates && wholeDate(d)) {
+            const quint64 n = dateNumber(d);
+            return n >= m_startNumber && n <= m_endNumber;
+        }
+        char buf[8];
+        const std::string_view date(buf, size_t(trimmedDate(e, buf)));
+        return date >= m_start && date <= m_end;
+    }
+
     std::string m_start, m_end;
+    bool m_fastDates = m_start.size() == 8 && m_end.size() == 8;
+    quint64 m_startNumber = m_fastDates ? dateNumber(m_start.data()) : 0;
+    quint64 m_endNumber = m_fastDates ? dateNumber(m_end.data()) : 0;
     QString m_timeStart, m_timeEnd;
     bool m_anyCustomer = true;
     bool m_customerMatchable = false;
@@ -118,31 +149,102 @@ class SearchFilter
 
 } // namespace
 
-QString SalesRowTimeText(double value)
+namespace
 {
-    // As FormatOleDate(value, "yyyy/MM/dd hh:mm") gives it, without a QDateTime per row.
-    if (!std::isfinite(value) || value < -657434.0 || value > 2958465.99999)
-        return QString();
-    double whole = std::trunc(value);
-    qint64 ms = std::llround(std::fabs(value - whole) * 86400000.0);
-    if (ms >= 86400000) {
-        ms -= 86400000;
-        whole += 1;
+
+// Order times to their shown minute, remembering the calendar day of the last whole day: the
+// orders of a period come day by day.
+class TimeKeys
+{
+  public:
+    qint64 of(double value)
+    {
+        // As FormatOleDate(value, "yyyy/MM/dd hh:mm") reads it, without a QDateTime per row.
+        if (!std::isfinite(value) || value < -657434.0 || value > 2958465.99999)
+            return -1;
+        double whole = std::trunc(value);
+        qint64 ms = std::llround(std::fabs(value - whole) * 86400000.0);
+        if (ms >= 86400000) {
+            ms -= 86400000;
+            whole += 1;
+        }
+        if (qint64(whole) != m_whole || !m_known) {
+            const QDate day = QDate(1899, 12, 30).addDays(qint64(whole));
+            m_whole = qint64(whole);
+            m_known = true;
+            m_day = (qint64(day.year()) * 100 + day.month()) * 100 + day.day();
+        }
+        return (m_day * 100 + ms / 3600000) * 100 + ms / 60000 % 60;
     }
-    const QDate day = QDate(1899, 12, 30).addDays(qint64(whole));
+
+  private:
+    qint64 m_whole = 0, m_day = 0;
+    bool m_known = false;
+};
+
+struct OrderTimeField {
+    double value;
+    static void prefetch(const char *rec) { __builtin_prefetch(rec + SalesOffsets::OrderTime); }
+    static void pick(const char *rec, OrderTimeField &f) { f.value = LoadField<double>(rec + SalesOffsets::OrderTime); }
+};
+
+} // namespace
+
+qint64 SalesRowTimeKey(double value)
+{
+    return TimeKeys().of(value);
+}
+
+namespace
+{
+
+QString timeKeyText(qint64 key)
+{
+    if (key < 0)
+        return QString();
+    const qint64 day = key / 10000;
     char text[24];
-    const int n = std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d", day.year(), day.month(), day.day(),
-                                int(ms / 3600000), int(ms / 60000 % 60));
+    const int n = std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d", int(day / 10000), int(day / 100 % 100),
+                                int(day % 100), int(key / 100 % 100), int(key % 100));
     return QString::fromLatin1(text, n);
 }
 
-QHash<qint32, int> FirstCustomerPositions(const RecordStore &records)
+} // namespace
+
+QString SalesRowTimeText(double value)
 {
-    QHash<qint32, int> positions;
-    positions.reserve(records.CustomerCount());
-    for (int p = records.CustomerCount(); p >= 1; --p)
-        positions.insert(records.CustomerIndex[p].CustomerId, p);
-    return positions;
+    return timeKeyText(SalesRowTimeKey(value));
+}
+
+QString SalesRow::OrderTime() const
+{
+    return timeKeyText(TimeKey);
+}
+
+QString SalesRow::Name() const
+{
+    return Customer < 0 || !Customers ? QStringLiteral("削除") : Customers->Names[size_t(Customer)];
+}
+
+QString SalesRow::Tel() const
+{
+    return Customer < 0 || !Customers ? QStringLiteral("------------") : Customers->Tels[size_t(Customer)];
+}
+
+CustomerPositions::CustomerPositions(const RecordStore &records)
+{
+    qint32 largest = 0;
+    for (int p = 1; p <= records.CustomerCount(); ++p)
+        largest = std::max(largest, records.CustomerIndex[size_t(p)].CustomerId);
+    m_table.assign(size_t(std::min<qint64>(largest, 4 * qint64(records.CustomerCount()) + 65536)) + 1, -1);
+    // From the last entry back, so that the first entry of a number is the one that stays.
+    for (int p = records.CustomerCount(); p >= 1; --p) {
+        const qint32 id = records.CustomerIndex[size_t(p)].CustomerId;
+        if (id >= 0 && size_t(id) < m_table.size())
+            m_table[size_t(id)] = p;
+        else
+            m_rest.insert(id, p);
+    }
 }
 
 std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c, SaleBytesReader::Mode reading)
@@ -154,29 +256,33 @@ std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c,
             listed.push_back(pos);
     }
 
-    const QHash<qint32, int> customerPos = FirstCustomerPositions(records);
-    SaleBytesReader reader(records, reading);
-    reader.Expect(listed);
+    const CustomerPositions customerPos(records);
+    // Each listed customer's texts are taken once, whatever the number of its orders.
+    auto customers = std::make_shared<ListedCustomers>();
+    std::vector<int> slotOf(size_t(records.CustomerCount()) + 1, -1);
     std::vector<SalesRow> rows;
     rows.reserve(listed.size());
-    for (int pos : listed) {
-        // Only the order time is shown: the rest of the record is not decoded.
-        const char *rec = reader.Bytes(pos);
-        if (!rec)
-            continue;
-        SalesRow row;
+    TimeKeys keys;
+    SaleBytesReader reader(records, reading);
+    // Only the order time is read: the rest of the record is not decoded.
+    reader.Scan<OrderTimeField>(listed, OrderTimeField::pick, [&](int pos, const OrderTimeField &orderTime) {
+        SalesRow &row = rows.emplace_back();
         row.Pos = pos;
-        row.OrderTime = SalesRowTimeText(RecordBytes::GetDouble(rec + SalesOffsets::OrderTime));
-        const int cp = customerPos.value(records.SalesIndex[size_t(pos)].CustomerId, -1);
-        if (cp < 1) {
-            row.Name = QStringLiteral("削除");
-            row.Tel = QStringLiteral("------------");
-        } else {
-            row.Name = records.CustomerIndex[cp].NameKana;
-            row.Tel = records.CustomerIndex[cp].Tel;
+        row.TimeKey = keys.of(orderTime.value);
+        const int cp = customerPos.of(records.SalesIndex[size_t(pos)].CustomerId);
+        if (cp >= 1) {
+            int &slot = slotOf[size_t(cp)];
+            if (slot < 0) {
+                slot = int(customers->Names.size());
+                customers->Names.push_back(records.CustomerIndex[cp].NameKana);
+                customers->Tels.push_back(records.CustomerIndex[cp].Tel);
+            }
+            row.Customer = slot;
         }
-        rows.push_back(std::move(row));
-    }
+    });
+    const std::shared_ptr<const ListedCustomers> shared = std::move(customers);
+    for (SalesRow &row : rows)
+        row.Customers = shared;
     return rows;
 }
 
@@ -184,15 +290,55 @@ void SortSalesRows(std::vector<SalesRow> &rows, int column, SortOrder order)
 {
     const bool down = order == SortOrder::Descending;
     if (column == 0) {
-        // Dates in one fixed pattern sort as plain text, and fast on long lists.
-        std::stable_sort(rows.begin(), rows.end(), [down](const SalesRow &a, const SalesRow &b) {
-            return down ? b.OrderTime < a.OrderTime : a.OrderTime < b.OrderTime;
+        // The shown times order as their numbers do. The numbers are sorted alone, with the
+        // list position breaking ties so that equal times keep their order, and the rows are
+        // moved once into place.
+        std::vector<std::pair<qint64, int>> keys(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            keys[i] = {rows[i].TimeKey, int(i)};
+        std::sort(keys.begin(), keys.end(), [down](const std::pair<qint64, int> &a, const std::pair<qint64, int> &b) {
+            if (a.first != b.first)
+                return down ? a.first > b.first : a.first < b.first;
+            return a.second < b.second;
+        });
+        std::vector<SalesRow> sorted;
+        sorted.reserve(rows.size());
+        for (const auto &k : keys)
+            sorted.push_back(std::move(rows[size_t(k.second)]));
+        rows.swap(sorted);
+        return;
+    }
+    const bool oneSearch =
+        std::all_of(rows.begin(), rows.end(), [&](const SalesRow &r) { return r.Customers == rows.front().Customers; });
+    if (rows.empty() || !oneSearch) {
+        std::stable_sort(rows.begin(), rows.end(), [column, down](const SalesRow &a, const SalesRow &b) {
+            const int r = CompareByKind(a.Column(column), b.Column(column), SortKind::Text);
+            return down ? r > 0 : r < 0;
         });
         return;
     }
-    std::stable_sort(rows.begin(), rows.end(), [column, down](const SalesRow &a, const SalesRow &b) {
-        const int r = CompareByKind(a.Column(column), b.Column(column), SortKind::Text);
-        return down ? r > 0 : r < 0;
+    // The rows of a search name few customers: their texts are put in order once, and the rows
+    // sorted by that rank. Slot 0 of the ranks stands for a deleted customer.
+    const ListedCustomers none;
+    const ListedCustomers &listed = rows.front().Customers ? *rows.front().Customers : none;
+    const std::vector<QString> &texts = column == 1 ? listed.Names : listed.Tels;
+    std::vector<QString> shown{column == 1 ? QStringLiteral("削除") : QStringLiteral("------------")};
+    shown.insert(shown.end(), texts.begin(), texts.end());
+    std::vector<int> bySlot(shown.size());
+    for (size_t i = 0; i < bySlot.size(); ++i)
+        bySlot[i] = int(i);
+    std::stable_sort(bySlot.begin(), bySlot.end(), [&](int a, int b) {
+        return CompareByKind(shown[size_t(a)], shown[size_t(b)], SortKind::Text) < 0;
+    });
+    std::vector<int> rank(shown.size());
+    for (size_t i = 0; i < bySlot.size(); ++i) {
+        const bool same =
+            i > 0 && CompareByKind(shown[size_t(bySlot[i - 1])], shown[size_t(bySlot[i])], SortKind::Text) == 0;
+        rank[size_t(bySlot[i])] = same ? rank[size_t(bySlot[i - 1])] : int(i);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](const SalesRow &a, const SalesRow &b) {
+        const int ra = rank[size_t(a.Customer + 1)], rb = rank[size_t(b.Customer + 1)];
+        return down ? rb < ra : ra < rb;
     });
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class RecordStore;
@@ -36,20 +37,50 @@ QString SlotTimeText(const QTime &time);
 // value 1.0 has, reads "350000" so that it lies after every searched slot.
 QString DoneTimeKey(double doneTime);
 
-// One row of the order list.
+// The name and phone number of each customer a search listed, as the customer index held them
+// then; the rows of one search share them.
+struct ListedCustomers {
+    std::vector<QString> Names, Tels;
+};
+
+// One row of the order list. A year can list a hundred thousand orders: the row keeps its order
+// time as a number and its customer as a slot of the search's shared list, and makes the shown
+// texts only when asked.
 struct SalesRow {
-    int Pos = 0;       // SalesIndex position
-    QString OrderTime; // "yyyy/mm/dd hh:nn"
-    QString Name;      // NameKana, or "削除"
-    QString Tel;       // or "------------"
-    const QString &Column(int column) const { return column == 0 ? OrderTime : (column == 1 ? Name : Tel); }
+    int Pos = 0;         // SalesIndex position
+    int Customer = -1;   // slot in Customers; -1 when the customer was deleted
+    qint64 TimeKey = -1; // the shown order time as the number yyyymmddhhnn; -1 when it shows none
+    std::shared_ptr<const ListedCustomers> Customers;
+
+    QString OrderTime() const; // "yyyy/mm/dd hh:nn", or "" when the stored time is no date
+    QString Name() const;      // NameKana, or "削除"
+    QString Tel() const;       // or "------------"
+    QString Column(int column) const { return column == 0 ? OrderTime() : (column == 1 ? Name() : Tel()); }
 };
 
 // "yyyy/mm/dd hh:nn" of a stored date; "" when it is not a date.
 QString SalesRowTimeText(double value);
+// The same moment as the number yyyymmddhhnn, which orders as the text does; -1 for "".
+qint64 SalesRowTimeKey(double value);
 
-// The first CustomerIndex position of each customer number, as FindCustomerPos finds it.
-QHash<qint32, int> FirstCustomerPositions(const RecordStore &records);
+// The first CustomerIndex position of each customer number, as FindCustomerPos finds it. Asked
+// for every listed order, so answered mostly from a plain table by number (customer numbers are
+// small and dense) rather than by hashing.
+class CustomerPositions
+{
+  public:
+    explicit CustomerPositions(const RecordStore &records);
+    int of(qint32 id) const // -1 when no live customer has the number
+    {
+        if (id >= 0 && size_t(id) < m_table.size())
+            return m_table[size_t(id)];
+        return m_rest.value(id, -1);
+    }
+
+  private:
+    std::vector<int> m_table;
+    QHash<qint32, int> m_rest;
+};
 
 // Every SalesIndex entry matching the criteria, in index order, each order read from the file
 // (through its mapping unless `reading` says otherwise; the result is the same).

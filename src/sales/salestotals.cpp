@@ -3,12 +3,16 @@
 #include "store/money.h"
 #include "store/cp932.h"
 #include "store/helpers.h"
+#include "store/fieldload.h"
 #include "store/recordstore.h"
 #include "store/saleamounts.h"
+#include "sales/fieldids.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -23,35 +27,116 @@ QString average(qint64 sum, qint64 count)
     return FormatYen(std::llround(double(sum) / double(count)));
 }
 
-// The few fields the totals read, straight from the stored bytes: decoding every text of every
-// listed order would cost more than the totals themselves.
-struct SaleFields {
-    const char *p;
-    qint32 customerId() const { return RecordBytes::GetInt32(p + SalesOffsets::CustomerId); }
-    qint16 qty(int i) const { return RecordBytes::GetInt16(p + SalesOffsets::ItemQty + 2 * i); }
-    qint64 price(int i) const { return CurrencyToYen(RecordBytes::GetInt64(p + SalesOffsets::ItemPrice + 8 * i)); }
-    qint64 amount(int i) const { return SaturatingMul(qty(i), price(i)); }
-    qint16 serviceDiscount() const { return RecordBytes::GetInt16(p + SalesOffsets::ServiceDiscount); }
-    qint32 pointDiscount() const { return RecordBytes::GetInt32(p + SalesOffsets::PointDiscount); }
-    // The stored bytes in place, without a copy: valid while the record is.
-    QByteArray name(int i) const { return QByteArray::fromRawData(p + SalesOffsets::ItemName + 30 * i, 30); }
-    QByteArray deliveryStaff() const { return QByteArray::fromRawData(p + SalesOffsets::DeliveryStaff, 20); }
-};
+constexpr int kNameWidth = 30;
+constexpr int kStaffWidth = 20;
 
-// A text field's stored bytes to its trimmed text, each distinct field decoded once.
-class FieldTexts
+// A stored text as every reader of a record takes it: decoded, then NULs and trailing blanks cut.
+QString trimmedText(const char *field, int width)
+{
+    return TrimField(FromCp932(field, width));
+}
+
+qint64 lineYen(const char *rec, int i, qint16 *qty)
+{
+    *qty = LoadField<qint16>(rec + SalesOffsets::ItemQty + 2 * i);
+    return CurrencyToYen(LoadField<qint64>(rec + SalesOffsets::ItemPrice + 8 * i));
+}
+
+qint64 discountOf(qint16 service, qint32 point)
+{
+    return (service < 0 ? qint64(service) : 0) + (point < 0 ? qint64(point) : 0);
+}
+
+// What each customer number names: no live customer, a delivery customer or the take-out one.
+class CustomerKinds
 {
   public:
-    const QString &text(const QByteArray &raw)
+    enum Kind : qint8 { Missing, Delivery, TakeOut };
+
+    explicit CustomerKinds(const RecordStore &records) : m_positions(records), m_kinds(records.CustomerIndex.size())
     {
-        auto found = m_seen.constFind(raw);
-        if (found == m_seen.cend()) // kept as a copy of its own, the record may go away
-            found = m_seen.insert(QByteArray(raw.constData(), raw.size()), TrimField(FromCp932(raw)));
-        return *found;
+        for (size_t p = 1; p < m_kinds.size(); ++p)
+            m_kinds[p] = records.CustomerIndex[p].Tel == kTakeOutTel ? TakeOut : Delivery;
+    }
+    Kind of(qint32 id) const
+    {
+        const int p = m_positions.of(id);
+        return p < 1 ? Missing : m_kinds[size_t(p)];
     }
 
   private:
-    QHash<QByteArray, QString> m_seen;
+    CustomerPositions m_positions;
+    std::vector<Kind> m_kinds;
+};
+
+// What the totals take of one order: the counted lines with their stored names.
+struct TotalsFields {
+    qint32 customerId;
+    qint32 pointDiscount;
+    qint16 serviceDiscount;
+    int lines;
+    qint16 qty[kMaxOrderLines];
+    qint64 price[kMaxOrderLines];
+    char name[kMaxOrderLines][kNameWidth];
+
+    static void prefetch(const char *rec)
+    {
+        __builtin_prefetch(rec + SalesOffsets::CustomerId);
+        __builtin_prefetch(rec + SalesOffsets::ItemName + kNameWidth);
+        __builtin_prefetch(rec + SalesOffsets::ItemName + 3 * kNameWidth);
+        __builtin_prefetch(rec + SalesOffsets::ItemQty);
+        __builtin_prefetch(rec + SalesOffsets::ItemPrice + 8);
+        __builtin_prefetch(rec + SalesOffsets::PointDiscount);
+    }
+    static void pick(const char *rec, TotalsFields &f)
+    {
+        f.customerId = LoadField<qint32>(rec + SalesOffsets::CustomerId);
+        f.pointDiscount = LoadField<qint32>(rec + SalesOffsets::PointDiscount);
+        f.serviceDiscount = LoadField<qint16>(rec + SalesOffsets::ServiceDiscount);
+        f.lines = 0;
+        for (int i = 1; i <= kMaxOrderLines; ++i) {
+            qint16 qty;
+            const qint64 price = lineYen(rec, i, &qty);
+            if (qty < 1)
+                break;
+            f.qty[f.lines] = qty;
+            f.price[f.lines] = price;
+            std::memcpy(f.name[f.lines], rec + SalesOffsets::ItemName + kNameWidth * i, kNameWidth);
+            ++f.lines;
+        }
+    }
+};
+
+// What the staff collection takes of one order: every slot counts, including those after an
+// empty one.
+struct StaffFields {
+    qint32 customerId;
+    qint64 amount;
+    qint64 discount;
+    char staff[kStaffWidth];
+
+    static void prefetch(const char *rec)
+    {
+        __builtin_prefetch(rec + SalesOffsets::CustomerId);
+        __builtin_prefetch(rec + SalesOffsets::ItemQty);
+        for (int line = 0; line < 3; ++line)
+            __builtin_prefetch(rec + SalesOffsets::ItemPrice + 8 + 64 * line);
+        __builtin_prefetch(rec + SalesOffsets::PointDiscount);
+        __builtin_prefetch(rec + SalesOffsets::DeliveryStaff);
+    }
+    static void pick(const char *rec, StaffFields &f)
+    {
+        f.customerId = LoadField<qint32>(rec + SalesOffsets::CustomerId);
+        f.amount = 0;
+        for (int i = 1; i <= kMaxOrderLines; ++i) {
+            qint16 qty;
+            const qint64 price = lineYen(rec, i, &qty);
+            f.amount = SaturatingAdd(f.amount, SaturatingMul(qty, price));
+        }
+        f.discount = discountOf(LoadField<qint16>(rec + SalesOffsets::ServiceDiscount),
+                                LoadField<qint32>(rec + SalesOffsets::PointDiscount));
+        std::memcpy(f.staff, rec + SalesOffsets::DeliveryStaff, kStaffWidth);
+    }
 };
 
 } // namespace
@@ -61,54 +146,39 @@ SalesTotals ComputeSalesTotals(RecordStore &records, const QString &taxRate, con
 {
     SalesTotals t;
     const double rate = AmountNumber(taxRate);
-    const QHash<qint32, int> customerPos = FirstCustomerPositions(records);
-    QHash<QString, int> itemAt;
-    // Each distinct stored name finds its item once; later lines go straight to it.
-    QHash<QByteArray, int> itemOfStored;
-    FieldTexts names;
+    const CustomerKinds customers(records);
+    // Item numbers follow the first appearance of each name, as the items do.
+    std::vector<QString> names;
+    FieldIds<kNameWidth> nameIds(names, trimmedText);
     SaleBytesReader reader(records, reading);
-    reader.Expect(positions);
-    for (int pos : positions) {
-        const char *rec = reader.Bytes(pos);
-        if (!rec)
-            continue;
-        const SaleFields sale{rec};
-        const int cp = customerPos.value(sale.customerId(), -1);
-        const bool takeOut = cp > 0 && records.CustomerIndex[cp].Tel == kTakeOutTel;
-        if (cp > 0)
+    reader.Scan<TotalsFields>(positions, TotalsFields::pick, [&](int, const TotalsFields &sale) {
+        const CustomerKinds::Kind kind = customers.of(sale.customerId);
+        const bool takeOut = kind == CustomerKinds::TakeOut;
+        if (kind != CustomerKinds::Missing)
             ++(takeOut ? t.TakeOutCount : t.DeliveryCount);
         qint64 amount = 0;
-        for (int i = 1; i <= kMaxOrderLines && sale.qty(i) >= 1; ++i) {
-            const qint64 line = sale.amount(i);
+        for (int i = 0; i < sale.lines; ++i) {
+            const qint64 line = SaturatingMul(sale.qty[i], sale.price[i]);
             amount = SaturatingAdd(amount, line);
-            (takeOut ? t.TakeOutQty : t.DeliveryQty) += sale.qty(i);
-            const QByteArray stored = sale.name(i);
-            auto known = itemOfStored.constFind(stored);
-            if (known == itemOfStored.cend()) {
-                // Names stored differently (trailing blanks, NULs) may still read the same.
-                const QString &name = names.text(stored);
-                auto found = itemAt.constFind(name);
-                if (found == itemAt.cend()) {
-                    found = itemAt.insert(name, int(t.Items.size()));
-                    t.Items.push_back({name, 0, sale.price(i), 0});
-                }
-                known = itemOfStored.insert(QByteArray(stored.constData(), stored.size()), *found);
-            }
-            ItemTotal &item = t.Items[size_t(*known)];
-            item.Qty += sale.qty(i);
+            (takeOut ? t.TakeOutQty : t.DeliveryQty) += sale.qty[i];
+            const quint32 id = nameIds.idOf(sale.name[i]);
+            if (id == t.Items.size())
+                t.Items.push_back({names[id], 0, sale.price[i], 0});
+            ItemTotal &item = t.Items[id];
+            item.Qty += sale.qty[i];
             item.Amount = SaturatingAdd(item.Amount, line);
         }
         qint64 &sales = takeOut ? t.TakeOutSales : t.DeliverySales;
         sales = SaturatingAdd(sales, amount);
         qint64 &tax = takeOut ? t.TakeOutTax : t.DeliveryTax;
         tax = SaturatingAdd(tax, ClampYen(ComputeTaxAtRate(amount, rate)));
-        for (qint64 discount : {qint64(sale.serviceDiscount()), qint64(sale.pointDiscount())}) {
+        for (qint64 discount : {qint64(sale.serviceDiscount), qint64(sale.pointDiscount)}) {
             if (discount < 0) {
                 t.DiscountTotal = SaturatingAdd(t.DiscountTotal, discount);
                 ++t.DiscountCount;
             }
         }
-    }
+    });
     ExchangeSortByAmount(t.Items);
     return t;
 }
@@ -156,7 +226,7 @@ StaffCollection ComputeStaffCollection(RecordStore &records, const QString &taxR
 {
     StaffCollection c;
     const double rate = AmountNumber(taxRate);
-    const QHash<qint32, int> customerPos = FirstCustomerPositions(records);
+    const CustomerKinds customers(records);
     c.Staff.push_back({QStringLiteral("未記入")});
     QHash<QString, int> staffAt;
     for (int i = 1; i < staffList.size(); ++i) {
@@ -164,43 +234,24 @@ StaffCollection ComputeStaffCollection(RecordStore &records, const QString &taxR
         if (!staffAt.contains(staffList[i]))
             staffAt.insert(staffList[i], i);
     }
-    FieldTexts names;
-    QHash<QByteArray, int> staffOfStored;
+    // Each distinct stored name is looked up in the staff list once.
+    std::vector<QString> names;
+    FieldIds<kStaffWidth> nameIds(names, trimmedText);
+    std::vector<int> rowOfName;
     SaleBytesReader reader(records, reading);
-    reader.Expect(positions);
-    for (int pos : positions) {
-        const char *rec = reader.Bytes(pos);
-        if (!rec)
-            continue;
-        const SaleFields sale{rec};
-        const int cp = customerPos.value(sale.customerId(), -1);
-        if (cp > 0 && records.CustomerIndex[cp].Tel == kTakeOutTel)
-            continue;
-        // Every slot counts here, including those after an empty one.
-        qint64 amount = 0;
-        for (int i = 1; i <= kMaxOrderLines; ++i)
-            amount = SaturatingAdd(amount, sale.amount(i));
-        const qint64 withTax = SaturatingAdd(amount, ClampYen(ComputeTaxAtRate(amount, rate)));
-        qint64 discount = 0;
-        if (sale.serviceDiscount() < 0)
-            discount += sale.serviceDiscount();
-        if (sale.pointDiscount() < 0)
-            discount += sale.pointDiscount();
-        // Each distinct stored name is looked up in the staff list once.
-        const QByteArray stored = sale.deliveryStaff();
-        auto known = staffOfStored.constFind(stored);
-        if (known == staffOfStored.cend()) {
-            const QString &name = names.text(stored);
-            known = staffOfStored.insert(QByteArray(stored.constData(), stored.size()),
-                                         name.isEmpty() ? 0 : staffAt.value(name, 0));
-        }
-        const int at = *known;
-        for (StaffTotal *s : {&c.Staff[size_t(at)], &c.Total}) {
+    reader.Scan<StaffFields>(positions, StaffFields::pick, [&](int, const StaffFields &sale) {
+        if (customers.of(sale.customerId) == CustomerKinds::TakeOut)
+            return;
+        const qint64 withTax = SaturatingAdd(sale.amount, ClampYen(ComputeTaxAtRate(sale.amount, rate)));
+        const quint32 id = nameIds.idOf(sale.staff);
+        if (id == rowOfName.size())
+            rowOfName.push_back(names[id].isEmpty() ? 0 : staffAt.value(names[id], 0));
+        for (StaffTotal *s : {&c.Staff[size_t(rowOfName[id])], &c.Total}) {
             ++s->Count;
             s->WithTax = SaturatingAdd(s->WithTax, withTax);
-            s->Discount = SaturatingAdd(s->Discount, discount);
+            s->Discount = SaturatingAdd(s->Discount, sale.discount);
         }
-    }
+    });
     return c;
 }
 

@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include <cerrno>
+#include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -45,5 +47,16 @@ void SyncFolder(const QString &folder)
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
+    }
+}
+
+void CloseInBackground(int fd)
+{
+    if (fd < 0)
+        return;
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error &) {
+        ::close(fd); // no thread to spare: the caller waits instead
     }
 }

@@ -10,3 +10,6 @@ bool ReadFullyAt(int fd, char *out, qint64 bytes, qint64 offset);
 bool WriteFully(int fd, const char *data, qint64 bytes, qint64 offset = -1);
 // Flushes a folder's entries, so a file just made or renamed in it survives a power cut.
 void SyncFolder(const QString &folder);
+// Closes `fd` on a thread of its own. Closing the last descriptor of a file that is no longer
+// linked frees its blocks, which for a large file takes a good part of a second.
+void CloseInBackground(int fd);

@@ -1,38 +1,123 @@
 #include "store/mappedsales.h"
 
+#include "store/fdio.h"
+#include "store/helpers.h"
 #include "store/recordstore.h"
 
-#include <algorithm>
+#include <csetjmp>
+#include <csignal>
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 
-SaleBytesReader::SaleBytesReader(RecordStore &records, Mode mode) : m_records(records)
+namespace
 {
-    if (mode != Mode::Mapped || records.SalesCount() == 0)
-        return;
-    m_file.setFileName(records.filePath(RecordStore::kSalesFile));
-    if (!m_file.open(QIODevice::ReadOnly))
-        return;
-    // Only whole records are served from the mapping; the store's own writes reach it through
-    // the shared file cache, and anything past the mapped end is read the plain way.
-    const qint64 whole = m_file.size() / kSalesRecordLength;
-    if (whole > 0)
-        m_map = reinterpret_cast<const char *>(m_file.map(0, whole * kSalesRecordLength));
-    if (m_map)
-        m_mappedRecords = whole;
+
+// The guarded read under way on this thread, if any.
+thread_local sigjmp_buf *t_guard = nullptr;
+
+void onBusError(int signal)
+{
+    if (t_guard)
+        siglongjmp(*t_guard, 1);
+    // Not a read under guard: the error ends the program as it would have without us.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
-SaleBytesReader::~SaleBytesReader()
+} // namespace
+
+bool ReadMappedGuarded(void (*read)(void *), void *context)
+{
+    struct sigaction guard {
+    }, before{};
+    guard.sa_handler = onBusError;
+    sigemptyset(&guard.sa_mask);
+    // Left by a jump, the handler must not leave the signal blocked for the next read.
+    guard.sa_flags = SA_NODEFER;
+    ::sigaction(SIGBUS, &guard, &before);
+    sigjmp_buf jump;
+    sigjmp_buf *const outer = t_guard;
+    bool ok = false;
+    if (sigsetjmp(jump, 0) == 0) {
+        t_guard = &jump;
+        read(context);
+        ok = true;
+    }
+    t_guard = outer;
+    ::sigaction(SIGBUS, &before, nullptr);
+    return ok;
+}
+
+SalesFileMapping::SalesFileMapping(const QString &path, bool map) : m_file(path)
+{
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return;
+    m_records = m_file.size() / kSalesRecordLength;
+    // Only whole records are mapped; the store's own writes reach the mapping through the
+    // shared file cache, and records added later are read the plain way.
+    if (map && m_records > 0)
+        m_map = reinterpret_cast<const char *>(m_file.map(0, m_records * kSalesRecordLength));
+}
+
+SalesFileMapping::~SalesFileMapping()
+{
+    unmap();
+}
+
+void SalesFileMapping::populate(qint64 firstRecordNo, qint64 lastRecordNo) const
+{
+    firstRecordNo = std::max<qint64>(firstRecordNo, 1);
+    lastRecordNo = std::min(lastRecordNo, m_records);
+    if (!m_map || firstRecordNo > lastRecordNo)
+        return;
+    const qint64 page = 4096;
+    const qint64 from = (firstRecordNo - 1) * kSalesRecordLength / page * page;
+    const qint64 to = lastRecordNo * kSalesRecordLength;
+    // Where the kernel cannot fill them at once, the pages are faulted in as they are read. A
+    // file cut short meanwhile only makes this fail; the reads themselves are guarded.
+#ifdef MADV_POPULATE_READ
+    ::madvise(const_cast<char *>(m_map) + from, size_t(to - from), MADV_POPULATE_READ);
+#else
+    ::madvise(const_cast<char *>(m_map) + from, size_t(to - from), MADV_WILLNEED);
+#endif
+}
+
+bool SalesFileMapping::stillHolds(qint64 recordNo) const
+{
+    struct stat info {
+    };
+    return ::fstat(m_file.handle(), &info) == 0 && info.st_size >= recordNo * kSalesRecordLength;
+}
+
+void SalesFileMapping::unmap()
 {
     if (m_map)
         m_file.unmap(reinterpret_cast<uchar *>(const_cast<char *>(m_map)));
+    m_map = nullptr;
 }
 
-void SaleBytesReader::Expect(const std::vector<int> &positions)
+bool SalesFileMapping::readPlain(qint64 recordNo, char *out)
 {
-    if (!m_map || positions.empty())
+    return m_file.isOpen() && recordNo >= 1 &&
+           ReadFullyAt(int(m_file.handle()), out, kSalesRecordLength, (recordNo - 1) * kSalesRecordLength);
+}
+
+SaleBytesReader::SaleBytesReader(RecordStore &records, Mode mode)
+    : m_records(records), m_file(records.filePath(RecordStore::kSalesFile), mode == Mode::Mapped)
+{
+}
+
+qint64 SaleBytesReader::recordNo(int pos) const
+{
+    return pos >= 1 && pos <= m_records.SalesCount() ? m_records.SalesIndex[size_t(pos)].RecordNo : 0;
+}
+
+void SaleBytesReader::populate(const std::vector<int> &positions)
+{
+    if (!m_file.isMapped() || positions.empty())
         return;
-    qint64 first = m_mappedRecords + 1, last = 0;
+    qint64 first = m_file.records() + 1, last = 0;
     for (int pos : positions) {
         if (pos < 1 || pos > m_records.SalesCount())
             continue;
@@ -40,27 +125,16 @@ void SaleBytesReader::Expect(const std::vector<int> &positions)
         first = std::min(first, recordNo);
         last = std::max(last, recordNo);
     }
-    last = std::min(last, m_mappedRecords);
-    if (first > last)
-        return;
-    const qint64 page = 4096;
-    const qint64 from = (first - 1) * kSalesRecordLength / page * page;
-    const qint64 to = last * kSalesRecordLength;
-#ifdef MADV_POPULATE_READ
-    // Fills the page tables for the whole range at once; where the kernel cannot, the pages
-    // are simply faulted in as they are read.
-    ::madvise(const_cast<char *>(m_map) + from, size_t(to - from), MADV_POPULATE_READ);
-#else
-    ::madvise(const_cast<char *>(m_map) + from, size_t(to - from), MADV_WILLNEED);
-#endif
+    m_file.populate(first, last);
 }
 
-const char *SaleBytesReader::Bytes(int pos)
+const char *SaleBytesReader::readPlain(qint64 recordNo)
 {
-    if (m_map && pos >= 1 && pos <= m_records.SalesCount()) {
-        const qint64 recordNo = m_records.SalesIndex[size_t(pos)].RecordNo;
-        if (recordNo >= 1 && recordNo <= m_mappedRecords)
-            return m_map + (recordNo - 1) * kSalesRecordLength;
-    }
-    return m_records.ReadSaleBytes(pos, m_buffer) ? m_buffer : nullptr;
+    if (m_file.readPlain(recordNo, m_buffer))
+        return m_buffer;
+    // One box for the whole scan: a file cut short must not bring one per missing order.
+    if (!m_reported)
+        ShowErrorBox(10, QStringLiteral("売上データの読み込みエラー"));
+    m_reported = true;
+    return nullptr;
 }

@@ -1,38 +1,178 @@
 #pragma once
-// Reading many sales records for a scan (the sales search, the totals, the staff collection)
-// straight out of the file cache through a read-only mapping of the sales file, instead of one
-// read call and one copy per record.
+// Reading many sales records for a scan (the sales search, the totals, the staff collection, the
+// charts' copy) straight out of the file cache through a read-only mapping of the sales file,
+// instead of one read call and one copy per record.
+//
+// A mapped file that another program cuts short would end the program with a bus error at the
+// first touch of a page past its new end. Every read of the mapping therefore runs under a guard
+// that turns that error into a failed read; the scan then goes on the plain way, which finds the
+// missing records missing and reports them like any read error.
 #include "store/records.h"
 
 #include <QFile>
+#include <QString>
 
+#include <algorithm>
+#include <array>
+#include <type_traits>
 #include <vector>
 
 class RecordStore;
+
+// Runs `read(context)`; a bus error inside it ends `read` and makes this return false instead of
+// ending the program. `read` must leave no object with a destructor alive while it touches the
+// mapping (what is alive when the error strikes is never destroyed): it copies bytes into plain
+// values that its caller owns.
+bool ReadMappedGuarded(void (*read)(void *), void *context);
+
+// A read-only mapping of the whole records of the sales file as they were when it was made.
+class SalesFileMapping
+{
+  public:
+    // `map` false: opened for plain reads only.
+    explicit SalesFileMapping(const QString &path, bool map = true);
+    ~SalesFileMapping();
+    SalesFileMapping(const SalesFileMapping &) = delete;
+    SalesFileMapping &operator=(const SalesFileMapping &) = delete;
+
+    bool isOpen() const { return m_file.isOpen(); }
+    bool isMapped() const { return m_map != nullptr; }
+    // Whole records in the file when it was opened.
+    qint64 records() const { return m_records; }
+    // The mapped bytes of record `recordNo` (from 1); nullptr when it lies outside the mapping.
+    const char *record(qint64 recordNo) const
+    {
+        return m_map && recordNo >= 1 && recordNo <= m_records ? m_map + (recordNo - 1) * kSalesRecordLength : nullptr;
+    }
+    // Fills the page tables of records first..last in one call instead of a fault every page.
+    void populate(qint64 firstRecordNo, qint64 lastRecordNo) const;
+    // Whether the file still holds record `recordNo` whole.
+    bool stillHolds(qint64 recordNo) const;
+    // Gives the mapping up: what is read afterwards is read the plain way.
+    void unmap();
+    // Reads record `recordNo` with a plain read; false when the file does not hold it whole.
+    bool readPlain(qint64 recordNo, char *out);
+
+  private:
+    QFile m_file;
+    const char *m_map = nullptr;
+    qint64 m_records = 0;
+};
+
+namespace MappedScanDetail
+{
+constexpr size_t kChunk = 256;
+constexpr size_t kAhead = 6;
+
+template <typename Fields, typename Pick> struct Chunk {
+    const SalesFileMapping *mapping;
+    const qint64 *recordNos;
+    Fields *out;
+    bool *mapped;
+    size_t n;
+    Pick *pick;
+    static void read(void *context)
+    {
+        auto &c = *static_cast<Chunk *>(context);
+        for (size_t i = 0; i < c.n; ++i) {
+            // Records lie pages apart, beyond what the processor foresees: the fields of one a
+            // few ahead are asked for while this one is read.
+            if constexpr (requires(const char *p) { Fields::prefetch(p); }) {
+                if (i + kAhead < c.n) {
+                    if (const char *ahead = c.mapping->record(c.recordNos[i + kAhead]))
+                        Fields::prefetch(ahead);
+                }
+            }
+            const char *rec = c.mapping->record(c.recordNos[i]);
+            c.mapped[i] = rec != nullptr;
+            if (rec)
+                (*c.pick)(rec, c.out[i]);
+        }
+    }
+};
+} // namespace MappedScanDetail
+
+// Visits `count` records of `file` in turn, the i-th being record `recordNoAt(i)`: `pick(bytes,
+// fields)` copies what is needed of the stored record into `fields`, a plain value, and `use(i,
+// fields)` works with it. `pick` may run where the guard above stands: it only reads and
+// computes; a static `Fields::prefetch(bytes)`, when there is one, asks for the cache lines
+// `pick` will read. What the mapping cannot serve (records added since it was made, or all of them once
+// the file was found cut short) comes from `readPlain(recordNo)`, which gives the record's bytes
+// or nullptr to leave it out.
+template <typename Fields, typename RecordNoAt, typename Pick, typename Use, typename ReadPlain>
+void ScanSalesRecords(SalesFileMapping &file, size_t count, RecordNoAt recordNoAt, Pick pick, Use use,
+                      ReadPlain readPlain)
+{
+    static_assert(std::is_trivially_copyable_v<Fields> && std::is_trivially_destructible_v<Fields>,
+                  "a bus error may leave Fields half written");
+    using namespace MappedScanDetail;
+    std::vector<Fields> fields(std::min(kChunk, count));
+    std::array<qint64, kChunk> recordNos;
+    std::array<bool, kChunk> mapped;
+    for (size_t start = 0; start < count; start += kChunk) {
+        const size_t n = std::min(kChunk, count - start);
+        for (size_t i = 0; i < n; ++i)
+            recordNos[i] = recordNoAt(start + i);
+        mapped.fill(false);
+        if (file.isMapped()) {
+            Chunk<Fields, Pick> chunk{&file, recordNos.data(), fields.data(), mapped.data(), n, &pick};
+            const bool read = ReadMappedGuarded(&Chunk<Fields, Pick>::read, &chunk);
+            // A bus error, or a cut within the last page (which reads as zeros past the new
+            // end): the file was cut short under the mapping, and this block and the rest are
+            // read the plain way.
+            const qint64 last = *std::max_element(recordNos.begin(), recordNos.begin() + ptrdiff_t(n));
+            if (!read || !file.stillHolds(std::min(last, file.records()))) {
+                file.unmap();
+                mapped.fill(false);
+            }
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (!mapped[i]) {
+                const char *rec = readPlain(recordNos[i]);
+                if (!rec)
+                    continue;
+                pick(rec, fields[i]);
+            }
+            use(start + i, static_cast<const Fields &>(fields[i]));
+        }
+    }
+}
 
 class SaleBytesReader
 {
   public:
     enum class Mode {
         Mapped,    // through the mapping, falling back per record where it cannot serve
-        PerRecord, // one read per record, as RecordStore::ReadSaleBytes does
+        PerRecord, // one read per record
     };
     explicit SaleBytesReader(RecordStore &records, Mode mode = Mode::Mapped);
-    ~SaleBytesReader();
-    SaleBytesReader(const SaleBytesReader &) = delete;
-    SaleBytesReader &operator=(const SaleBytesReader &) = delete;
 
-    // Tells which SalesIndex positions are about to be read, so that the pages holding them are
-    // brought in in one go rather than one page fault at a time.
-    void Expect(const std::vector<int> &positions);
-    // The stored bytes (kSalesRecordLength of them) of the sale at SalesIndex position `pos`,
-    // valid until the next call; nullptr after the same error box as RecordStore::ReadSaleBytes.
-    const char *Bytes(int pos);
+    // Visits the sales at SalesIndex `positions` in order. `pick(bytes, fields)` copies what the
+    // scan needs of one stored record into `fields`, a plain value; `use(pos, fields)` then works
+    // with it. `pick` may run where the guard above stands: it only reads and computes. A sale
+    // that cannot be read is left out; the read error box is shown once for the whole scan.
+    template <typename Fields, typename Pick, typename Use>
+    void Scan(const std::vector<int> &positions, Pick pick, Use use);
 
   private:
+    // The record number of a position; 0 for a position outside the index.
+    qint64 recordNo(int pos) const;
+    void populate(const std::vector<int> &positions);
+    // Plain read of one record into the buffer; nullptr (after the box, once) when it fails.
+    const char *readPlain(qint64 recordNo);
+
     RecordStore &m_records;
-    QFile m_file;
-    const char *m_map = nullptr;
-    qint64 m_mappedRecords = 0;
+    SalesFileMapping m_file;
+    bool m_reported = false;
     char m_buffer[kSalesRecordLength];
 };
+
+template <typename Fields, typename Pick, typename Use>
+void SaleBytesReader::Scan(const std::vector<int> &positions, Pick pick, Use use)
+{
+    populate(positions);
+    ScanSalesRecords<Fields>(
+        m_file, positions.size(), [&](size_t i) { return recordNo(positions[i]); }, pick,
+        [&](size_t i, const Fields &fields) { use(positions[i], fields); },
+        [this](qint64 recordNo) { return readPlain(recordNo); });
+}

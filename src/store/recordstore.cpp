@@ -663,10 +663,14 @@ bool RecordStore::compact(const QString &name, const QString &tempName, int leng
     if (source >= 0)
         ::close(source);
     // The data file is replaced in one step, and only by a complete copy: a stop at any moment
-    // leaves either the old file or the new one, never a mix.
+    // leaves either the old file or the new one, never a mix. The old file stays open across the
+    // rename, so that freeing its blocks happens when that descriptor closes, in the background,
+    // rather than inside the rename the user waits for.
+    const int replaced = ok ? ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC) : -1;
     ok = ok && std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) == 0;
     if (ok)
         SyncFolder(QFileInfo(path).absolutePath());
+    CloseInBackground(replaced);
     if (!ok) {
         ShowErrorBox(5, QStringLiteral("ファイル最適化エラー"));
         return false;

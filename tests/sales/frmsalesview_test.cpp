@@ -134,7 +134,7 @@ TEST_F(SalesTest, SalesView_SearchDetailDeleteAndTotals)
     EXPECT_EQ(prompt.asked.first().title, "削除確認");
     EXPECT_EQ(data.records.SalesCount(), 2);
     ASSERT_EQ(w.Model()->rowCount(), 1);
-    EXPECT_EQ(w.Model()->rowAt(0)->Name, "");
+    EXPECT_EQ(w.Model()->rowAt(0)->Name(), "");
     EXPECT_EQ(w.lsvOrder->topLevelItemCount(), 0);
 
     // Nothing found: the box, the result buttons off.
@@ -161,7 +161,7 @@ TEST_F(SalesTest, SalesView_DeletedCustomerDetailIsRefused)
     w.dtpDate[1]->setDate(QDate(2024, 5, 31));
     w.cmdGo_Click();
     ASSERT_EQ(w.Model()->rowCount(), 1);
-    EXPECT_EQ(w.Model()->rowAt(0)->Name, "削除");
+    EXPECT_EQ(w.Model()->rowAt(0)->Name(), "削除");
     w.SelectRow(0);
     w.cmdCust_Click();
     EXPECT_EQ(prompt.last().title, "表示できません");

@@ -4,10 +4,13 @@
 #include "salestest.h"
 
 #include "sales/salessearch.h"
+#include "sales/salescopy.h"
 #include "sales/salestotals.h"
 #include "store/helpers.h"
 
 #include <QFile>
+
+#include "mock/testfolder.h"
 
 #include <random>
 
@@ -21,9 +24,9 @@ void expectSameRows(const std::vector<SalesRow> &a, const std::vector<SalesRow> 
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(a[i].Pos, b[i].Pos);
-        EXPECT_EQ(a[i].OrderTime, b[i].OrderTime);
-        EXPECT_EQ(a[i].Name, b[i].Name);
-        EXPECT_EQ(a[i].Tel, b[i].Tel);
+        EXPECT_EQ(a[i].OrderTime(), b[i].OrderTime());
+        EXPECT_EQ(a[i].Name(), b[i].Name());
+        EXPECT_EQ(a[i].Tel(), b[i].Tel());
     }
 }
 
@@ -136,7 +139,7 @@ TEST_F(SalesReadingTest, AnOrderStoredSinceTheLastSearchIsListedAndCounted)
     addSale("20241231", 7, 2, {{"ラーメン", 3, 700}}, QTime(20, 0), "鈴木");
     const std::vector<SalesRow> rows = SearchSales(data.records, all);
     ASSERT_EQ(int(rows.size()), before + 1);
-    EXPECT_EQ(rows.back().OrderTime, "2024/12/31 11:00");
+    EXPECT_EQ(rows.back().OrderTime(), "2024/12/31 11:00");
     const SalesTotals t = ComputeSalesTotals(data.records, "10", {rows.back().Pos});
     EXPECT_EQ(t.DeliverySales, 2100);
     EXPECT_EQ(t.DeliveryTax, 210);
@@ -163,4 +166,158 @@ TEST_F(SalesReadingTest, AnOrderCutOffTheEndOfTheFileIsReportedOnceAsWhenReadOne
     EXPECT_EQ(prompt.count(), 1);
     EXPECT_EQ(mapped.SummaryRows(), plain.SummaryRows());
     EXPECT_EQ(mapped.ItemRows(), plain.ItemRows());
+}
+
+// Another program cuts the sales file short while a scan reads it through the mapping: the
+// program must not die of the bus error, and must list and count exactly what is still on file.
+TEST_F(SalesReadingTest, AFileCutShortDuringAMappedScanIsReportedOnceAndTheRestReadAsStored)
+{
+    for (int i = 0; i < 700; ++i)
+        addSale(dayText(QDate(2024, 1, 1).addDays(i / 10)), qint16(1 + i % 10), 2, {{"ラーメン", 1, 100 + i}},
+                QTime(12, 0), "佐藤");
+    std::vector<int> positions;
+    for (int pos = 1; pos <= data.records.SalesCount(); ++pos)
+        positions.push_back(pos);
+    const QString path = data.records.filePath(RecordStore::kSalesFile);
+    const qint64 keptRecords = 300; // part of the second block of records read at once
+    // Just before the cut, the same file read one record at a time: what must come out after it.
+    qint64 keptYen = 0;
+    for (int pos = 1; pos <= keptRecords; ++pos)
+        keptYen += 100 + pos - 1;
+
+    SaleBytesReader reader(data.records, Mode::Mapped);
+    std::vector<int> visited;
+    qint64 yen = 0;
+    reader.Scan<qint64>(
+        positions,
+        [](const char *rec, qint64 &price) {
+            price = CurrencyToYen(RecordBytes::GetInt64(rec + SalesOffsets::ItemPrice + 8));
+        },
+        [&](int pos, qint64 price) {
+            if (visited.empty()) {
+                QFile file(path); // the cut falls between the mapping and the reading of the rest
+                ASSERT_TRUE(file.resize(keptRecords * kSalesRecordLength + 100));
+            }
+            visited.push_back(pos);
+            yen += price;
+        });
+    EXPECT_EQ(int(visited.size()), keptRecords);
+    EXPECT_EQ(visited.back(), keptRecords);
+    EXPECT_EQ(yen, keptYen);
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().text, ErrorBoxText(10, "売上データの読み込みエラー"));
+
+    // A later scan maps the shortened file afresh and is told of the same loss, once.
+    prompt.clear();
+    SearchCriteria all;
+    all.Start = "20240101";
+    all.End = "20241231";
+    const std::vector<SalesRow> rows = SearchSales(data.records, all);
+    EXPECT_EQ(int(rows.size()), keptRecords);
+    EXPECT_EQ(prompt.count(), 1);
+}
+
+namespace
+{
+
+// Sums one byte of every mapped record; the pages of a file cut short are gone from under it.
+struct Touch {
+    const SalesFileMapping *mapping;
+    qint64 upTo;
+    qint64 sum = 0;
+    static void read(void *context)
+    {
+        auto &t = *static_cast<Touch *>(context);
+        for (qint64 n = 1; n <= t.upTo; ++n)
+            t.sum += t.mapping->record(n)[SalesOffsets::ItemQty + 2];
+    }
+};
+
+} // namespace
+
+TEST_F(SalesReadingTest, AGuardedReadOfPagesCutFromUnderTheMappingFailsInsteadOfEndingTheProgram)
+{
+    for (int i = 0; i < 600; ++i)
+        addSale(dayText(QDate(2024, 1, 1).addDays(i / 10)), qint16(1 + i % 10), 2, {{"餃子", 2, 300}});
+    const QString path = data.records.filePath(RecordStore::kSalesFile);
+    SalesFileMapping mapping(path);
+    ASSERT_TRUE(mapping.isMapped());
+    ASSERT_EQ(mapping.records(), 600);
+    EXPECT_TRUE(mapping.stillHolds(600));
+    QFile file(path);
+    ASSERT_TRUE(file.resize(qint64(kSalesRecordLength) * 100 + 10));
+    EXPECT_TRUE(mapping.stillHolds(100));
+    EXPECT_FALSE(mapping.stillHolds(101));
+
+    Touch all{&mapping, 600};
+    EXPECT_FALSE(ReadMappedGuarded(&Touch::read, &all));
+    // The guard stands again for the next read: a second bus error is caught as well.
+    EXPECT_FALSE(ReadMappedGuarded(&Touch::read, &all));
+    Touch inside{&mapping, 100};
+    EXPECT_TRUE(ReadMappedGuarded(&Touch::read, &inside));
+    EXPECT_EQ(inside.sum, 200);
+}
+
+TEST(SalesCopyReading, AFileCutShortWhileTheChartsCopyIsReadEndsTheCopyAndSaysSo)
+{
+    TestDataFolder folder;
+    const QString path = folder.file(QStringLiteral("Sales.snw"));
+    SalesRecord s;
+    s.OrderDate = "20240105";
+    s.OrderNo = 1;
+    s.CustomerId = 2;
+    s.ItemName[1] = "餃子";
+    s.ItemQty[1] = 2;
+    s.ItemPrice[1] = YenToCurrency(300);
+    s.DoneTime = s.OrderTime = 45296.5;
+    const QByteArray record = s.toBytes();
+    const int records = 12000; // more than one step of the progress bar
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < records; ++i)
+            ASSERT_EQ(f.write(record), record.size());
+    }
+    bool cut = false;
+    bool ok = true;
+    const SalesCopy copy = LoadSalesCopy(
+        path,
+        [&](qint64 kept, qint64 total) {
+            EXPECT_EQ(total, records);
+            if (!cut && kept > 0) {
+                cut = true; // another program cuts the file to a third meanwhile
+                QFile f(path);
+                ASSERT_TRUE(f.resize(qint64(kSalesRecordLength) * records / 3));
+            }
+        },
+        &ok);
+    ASSERT_TRUE(cut);
+    EXPECT_FALSE(ok);
+    EXPECT_LT(copy.Sales.size(), size_t(records));
+    for (const ChartSale &sale : copy.Sales)
+        ASSERT_EQ(sale.Amount, 600);
+}
+
+TEST_F(SalesReadingTest, CustomerNumbersFarAboveTheRestAreClassedAsTheIndexHoldsThem)
+{
+    addCustomer(5000000, "", "000");           // a second take-out customer, far up
+    addCustomer(5000001, "ﾀﾅｶ", "0311112222"); // a delivery customer, far up
+    addSale("20240510", 1, 5000000, {{"ラーメン", 1, 700}});
+    addSale("20240510", 2, 5000001, {{"餃子", 2, 300}}, QTime(12, 0), "鈴木");
+    addSale("20240510", 3, 5000002, {{"ライス", 1, 200}}); // no such customer
+    SearchCriteria day;
+    day.Start = day.End = "20240510";
+    const std::vector<SalesRow> rows = SearchSales(data.records, day);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].Name(), "ﾀﾅｶ");
+    EXPECT_EQ(rows[2].Name(), "削除");
+    const SalesTotals t = ComputeSalesTotals(data.records, "10", RowPositions(rows));
+    EXPECT_EQ(t.TakeOutCount, 1);
+    EXPECT_EQ(t.TakeOutSales, 700);
+    EXPECT_EQ(t.DeliveryCount, 1);
+    EXPECT_EQ(t.DeliverySales, 800); // the missing customer's order is added in, uncounted
+    const StaffCollection c = ComputeStaffCollection(data.records, "10", data.settings.StaffList, RowPositions(rows));
+    EXPECT_EQ(c.Total.Count, 2); // the take-out order is left out
+    EXPECT_EQ(c.Staff[2].Count, 1);
+    EXPECT_EQ(c.Staff[2].WithTax, 660);
 }

@@ -12,7 +12,7 @@ QStringList names(const std::vector<SalesRow> &rows)
 {
     QStringList out;
     for (const SalesRow &r : rows)
-        out << r.OrderTime + " " + r.Name;
+        out << r.OrderTime() + " " + r.Name();
     return out;
 }
 
@@ -45,8 +45,8 @@ TEST_F(SalesTest, Search_DateRangeDeliveryTimeAndCustomerRules)
     // One day, all day: the undelivered order is not found, the deleted customer's is.
     std::vector<SalesRow> rows = SearchSales(data.records, period("20240510", "20240510"));
     EXPECT_EQ(names(rows), QStringList({"2024/05/10 11:00 ｽｽﾞｷ ﾊﾅｺ", "2024/05/10 11:00 削除"}));
-    EXPECT_EQ(rows[1].Tel, "------------");
-    EXPECT_EQ(rows[0].Tel, "0398765432");
+    EXPECT_EQ(rows[1].Tel(), "------------");
+    EXPECT_EQ(rows[0].Tel(), "0398765432");
     EXPECT_EQ(rows[0].Pos, 2);
 
     // Slot 11:00-14:00 filters on the delivery's time of day: 14:00:00 in, 14:00:30 out.
@@ -66,9 +66,9 @@ TEST_F(SalesTest, Search_DateRangeDeliveryTimeAndCustomerRules)
     // Sorting by name keeps equal names in list order; a second sort reverses.
     rows = SearchSales(data.records, period("20240509", "20240512"));
     SortSalesRows(rows, 0, SortOrder::Descending);
-    EXPECT_EQ(rows.front().OrderTime, "2024/05/11 11:00");
+    EXPECT_EQ(rows.front().OrderTime(), "2024/05/11 11:00");
     SortSalesRows(rows, 1, SortOrder::Ascending);
-    EXPECT_EQ(rows.front().Name, "ｽｽﾞｷ ﾊﾅｺ");
+    EXPECT_EQ(rows.front().Name(), "ｽｽﾞｷ ﾊﾅｺ");
 }
 
 TEST(SalesSearchRules, MonthsTimesAndYears)

@@ -6,6 +6,7 @@
 #include "sales/ui/chartcriteriapanel.h"
 #include "sales/ui/chartpanel.h"
 #include "store/appdata.h"
+#include "store/helpers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -84,7 +85,11 @@ frmChSales::~frmChSales() = default;
 void frmChSales::LoadCopy()
 {
     BusyPointer busy;
-    m_copy = LoadSalesCopy(m_data.records.filePath(RecordStore::kSalesFile), progress);
+    bool whole = false;
+    m_copy = LoadSalesCopy(m_data.records.filePath(RecordStore::kSalesFile), progress, &whole);
+    // The charts show what could be read; the user learns that it is not the whole file.
+    if (!whole)
+        ShowErrorBox(10, QStringLiteral("売上データの読み込みエラー"));
 }
 
 void frmChSales::cmdGo_Click()

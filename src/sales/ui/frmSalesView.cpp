@@ -476,7 +476,7 @@ void frmSalesView::cmdDel_Click()
     const SalesRow *r = m_model->rowAt(row);
     if (!r)
         return;
-    if (!DeleteSaleFromHistory(m_data, r->Pos, r->Name))
+    if (!DeleteSaleFromHistory(m_data, r->Pos, r->Name()))
         return;
     m_model->removeRowAt(row);
     clearDetail();
