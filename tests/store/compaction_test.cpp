@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <csignal>
 #include <random>
@@ -247,4 +248,38 @@ TEST_F(StoreTest, CompactionOfAFileOfManyBlocksKeepsEveryLiveSaleInOrder)
     ASSERT_GE(progress.calls.size(), 3u); // one step per block, not one per record
     EXPECT_LT(progress.calls.size(), 100u);
     EXPECT_EQ(progress.calls.back(), std::make_pair(qint64(count + 1), qint64(count + 10)));
+}
+
+namespace
+{
+
+// Descriptors of this process still open on a file that has been replaced or removed.
+int openDescriptorsOfRemovedFiles(const QString &folder)
+{
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.startsWith(folder) && target.endsWith(QStringLiteral(" (deleted)")))
+            ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST_F(StoreTest, CompactionReleasesTheReplacedFilesSoonAfter)
+{
+    writeCustomers({CustomerNo(1, "01"), CustomerNo(-1, "02")});
+    writeSales({SaleOf("20040114", 1, 1, 0), SaleOf("20040115", 1, 2, -1)});
+    RecordStore &s = open();
+    ASSERT_TRUE(s.CompactCustomers());
+    ASSERT_TRUE(s.CompactSales());
+    EXPECT_EQ(folder.read(RecordStore::kSalesFile), SaleOf("20040114", 1, 1, 0).bytes());
+    // The old files' blocks are freed when their last descriptors close, in the background;
+    // kept open for good, they would hold the disk space of the whole old file until exit.
+    const QString path = QFileInfo(s.filePath(RecordStore::kSalesFile)).absolutePath();
+    for (int wait = 0; wait < 200 && openDescriptorsOfRemovedFiles(path) > 0; ++wait)
+        QThread::msleep(10);
+    EXPECT_EQ(openDescriptorsOfRemovedFiles(path), 0);
 }
