@@ -33,7 +33,9 @@ TEST(AdminServe, PairedPhoneGetsInAndTheRestGet401)
     QProcess serve;
     serve.start(SORANOWA_ADMIN_PATH, {"serve", data, "--port", "0", "--address", "127.0.0.1"});
     ASSERT_TRUE(serve.waitForStarted(5000));
-    ASSERT_TRUE(serve.waitForReadyReadStandardOutput(10000)) << serve.readAllStandardError().constData();
+    // The first line names the address once the server listens.
+    for (int i = 0; i < 100 && !serve.canReadLine(); ++i)
+        serve.waitForReadyRead(100);
     const QString line = QString::fromUtf8(serve.readLine()).trimmed();
     const QRegularExpressionMatch m = QRegularExpression("^listening on http://127\\.0\\.0\\.1:([0-9]+)/$").match(line);
     ASSERT_TRUE(m.hasMatch()) << line.toStdString();

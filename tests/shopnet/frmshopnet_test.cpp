@@ -8,7 +8,9 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTreeWidget>
 
 namespace
@@ -46,6 +48,23 @@ TEST_F(FrmShopNetTest, ShownCodePairsTheChosenStaffMembersPhoneOnce)
     EXPECT_EQ(w.lsvDevices->topLevelItem(0)->text(0), "佐藤");
     EXPECT_EQ(w.lsvDevices->topLevelItem(0)->text(1), "2024/05/10 12:00");
     EXPECT_EQ(prompt.count(), 0);
+}
+
+TEST_F(FrmShopNetTest, QrCodeReadsAsThePairingAddressWithTheCodeAfterTheHash)
+{
+    const QString reader = QStandardPaths::findExecutable("zbarimg");
+    if (reader.isEmpty())
+        GTEST_SKIP() << "zbarimg (zbar-tools) is missing";
+    frmShopNet w(folder.path(), "http://192.168.1.10:8080", staff);
+    w.cmdPair->click();
+    const QString picture = folder.file("qr.png");
+    ASSERT_TRUE(w.picQr->pixmap().save(picture));
+    QProcess zbar;
+    zbar.start(reader, {"--quiet", "--raw", picture});
+    ASSERT_TRUE(zbar.waitForFinished(10000));
+    QString code = w.lblCode->text().split('\n').value(1);
+    code.remove('-');
+    EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), "http://192.168.1.10:8080/pair#" + code);
 }
 
 TEST_F(FrmShopNetTest, RevokeAsksAndEndsTheSessionAtOnce)

@@ -118,8 +118,12 @@ def main():
         rec = read_order(data, key)
         assert rec[OFF_STAFF:OFF_STAFF + 20].decode("cp932").strip() == staff
         assert struct.unpack_from("<d", rec, OFF_DEPART)[0] > 1.0
-        wait.until(lambda d: "出発を記録しました。" in d.find_element(By.CSS_SELECTOR, card).text)
-        wait.until(lambda d: d.find_element(By.CSS_SELECTOR, card + " button[data-step='2']").is_enabled())
+        # The page redraws its cards: ask the page itself rather than hold on to an element.
+        wait.until(lambda d: "出発を記録しました。" in d.execute_script(
+            "const c = document.querySelector(arguments[0]); return c ? c.innerText : ''", card))
+        wait.until(lambda d: d.execute_script(
+            "const b = document.querySelector(arguments[0]); return b && !b.disabled",
+            card + " button[data-step='2']"))
         press("配達完了", 3)
         rec = read_order(data, key)
         assert struct.unpack_from("<d", rec, OFF_DONE)[0] > 1.0
@@ -131,7 +135,7 @@ def main():
         driver.get(base + "/kitchen")
         wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "section.order") or
                    d.find_elements(By.CSS_SELECTOR, ".empty"))
-        wait.until(lambda d: "最新" in d.find_element(By.ID, "live").text)
+        wait.until(lambda d: "最新" in d.execute_script("return document.getElementById('live').innerText"))
         started = time.monotonic()
         new_key = append_order(data, 802)
         WebDriverWait(driver, 1.0, poll_frequency=0.02).until(

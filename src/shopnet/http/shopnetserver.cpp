@@ -72,12 +72,20 @@ QList<QHostAddress> ShopNetServer::ShopAddresses()
 
 bool ShopNetServer::start(const QList<QHostAddress> &addresses, quint16 port, QString *error)
 {
+    // Every address or none: a port taken on one of them means another program answers there.
+    bool all = !addresses.isEmpty();
     for (const QHostAddress &a : addresses) {
         const quint16 got = listen(a, m_port ? m_port : port);
-        if (got != 0 && m_port == 0)
-            m_port = got;
+        if (got == 0) {
+            all = false;
+            break;
+        }
+        m_port = got;
     }
-    if (m_port == 0) {
+    if (!all) {
+        for (QTcpServer *s : servers())
+            s->close();
+        m_port = 0;
         if (error)
             *error =
                 QStringLiteral("ポート %1 で待ち受けできません。ほかのプログラムが使っていないか確かめてください。")
