@@ -15,10 +15,13 @@ namespace
 struct Shop {
     AppData data{Fuzz::DataFolder()};
     ShopNetService service{data};
+    NewSession phone;
     Shop()
     {
         data.records.OpenRecordFiles();
         data.records.BuildIndexes();
+        // One paired phone, so the fuzzer reaches past the session check too.
+        phone = service.devices().Redeem(service.devices().IssueCode(QStringLiteral("山田"))).value_or(NewSession{});
     }
 };
 
@@ -47,7 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static Shop shop;
     Fuzz::Input in(data, size);
-    const WebRequest request = parse(in.rest());
+    const uint8_t flags = in.byte();
+    WebRequest request = parse(in.rest());
+    if (flags & 1)
+        request.headers.append({"Cookie", "sid=" + shop.phone.token.toLatin1()});
+    if (flags & 2)
+        request.headers.append({"X-Request-Token", shop.phone.device.requestToken.toLatin1()});
     const QByteArray salesBefore = [] {
         QFile f(Fuzz::DataFolder() + QStringLiteral("/Sales.snw"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
