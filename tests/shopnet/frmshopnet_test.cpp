@@ -36,6 +36,9 @@ TEST_F(FrmShopNetTest, ShownCodePairsTheChosenStaffMembersPhoneOnce)
     EXPECT_EQ(lines[2], "12:05 まで有効（一度だけ使えます）");
     ASSERT_FALSE(w.picQr->pixmap().isNull());
     EXPECT_GT(w.picQr->pixmap().width(), 100);
+    // SORANOWA_SHOTS=FOLDER keeps a picture of the window, to look at.
+    if (const QString shots = qEnvironmentVariable("SORANOWA_SHOTS"); !shots.isEmpty())
+        w.grab().save(shots + "/frmShopNet.png");
 
     QString code = lines[1];
     code.remove('-');

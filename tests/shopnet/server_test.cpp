@@ -2,6 +2,7 @@
 #include "shopnettest.h"
 
 #include "mock/rawhttp.h"
+#include "mock/waitfor.h"
 #include "shopnet/orderviews.h"
 
 #include <QCoreApplication>
@@ -126,6 +127,12 @@ TEST_F(ShopNetServerTest, StepOverHttpIsStoredAndAConfirmedOrderReachesAnOpenPag
     }
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 401")) << answer.constData();
     EXPECT_EQ(server->openStreams(), 1);
+
+    // A revoked phone's open page loses its connection.
+    ASSERT_TRUE(service->devices().Revoke(service->devices().Devices().front().id));
+    server->EndRevokedStreams();
+    WAIT_UNTIL(events.state() == QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(server->openStreams(), 0);
 }
 
 } // namespace

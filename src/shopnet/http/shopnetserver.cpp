@@ -47,16 +47,20 @@ ShopNetServer::ShopNetServer(ShopNetService &service, QObject *parent) : QAbstra
     m_watch.setInterval(kWatchMs);
     connect(&m_watch, &QTimer::timeout, this, &ShopNetServer::checkSalesFile);
     m_keepAlive.setInterval(kKeepAliveMs);
-    // A comment line keeps idle connections open through phones' and routers' time-outs.
-    connect(&m_keepAlive, &QTimer::timeout, this, [this] { sendToStreams(": \n\n"); });
+    // A comment line keeps idle connections open through phones' and routers' time-outs; a
+    // revoked phone's page loses its connection then.
+    connect(&m_keepAlive, &QTimer::timeout, this, [this] {
+        EndRevokedStreams();
+        sendToStreams(": \n\n");
+    });
     connect(&service, &ShopNetService::orderMoved, this, &ShopNetServer::notifyChanged);
 }
 
 ShopNetServer::~ShopNetServer()
 {
-    for (const QPointer<QTcpSocket> &s : m_streams) {
-        if (s)
-            s->disconnectFromHost();
+    for (const Stream &s : m_streams) {
+        if (s.socket)
+            s.socket->disconnectFromHost();
     }
 }
 
@@ -101,8 +105,8 @@ bool ShopNetServer::start(const QList<QHostAddress> &addresses, quint16 port, QS
 int ShopNetServer::openStreams() const
 {
     int n = 0;
-    for (const QPointer<QTcpSocket> &s : m_streams)
-        n += s && s->state() == QAbstractSocket::ConnectedState;
+    for (const Stream &s : m_streams)
+        n += s.socket && s.socket->state() == QAbstractSocket::ConnectedState;
     return n;
 }
 
@@ -122,7 +126,7 @@ bool ShopNetServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
             head += k + ": " + v + "\r\n";
         head += "Connection: keep-alive\r\n\r\nretry: 1000\ndata: hello\n\n";
         socket->write(head);
-        m_streams.append(socket);
+        m_streams.append({socket, r});
         return true;
     }
     QHttpServerResponder responder = makeResponder(request, socket);
@@ -151,9 +155,17 @@ void ShopNetServer::notifyChanged()
 void ShopNetServer::sendToStreams(const QByteArray &bytes)
 {
     m_streams.removeIf(
-        [](const QPointer<QTcpSocket> &s) { return !s || s->state() != QAbstractSocket::ConnectedState; });
-    for (const QPointer<QTcpSocket> &s : m_streams)
-        s->write(bytes);
+        [](const Stream &s) { return !s.socket || s.socket->state() != QAbstractSocket::ConnectedState; });
+    for (const Stream &s : m_streams)
+        s.socket->write(bytes);
+}
+
+void ShopNetServer::EndRevokedStreams()
+{
+    for (const Stream &s : m_streams) {
+        if (s.socket && !m_service.sessionOf(s.request))
+            s.socket->disconnectFromHost();
+    }
 }
 
 void ShopNetServer::checkSalesFile()

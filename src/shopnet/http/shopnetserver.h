@@ -5,6 +5,8 @@
 // Changes are noticed by watching the sales file: an order confirmed or moved on at the counter,
 // on a phone or by another window reaches every open page within a fraction of a second, and no
 // window has to remember to tell the server.
+#include "shopnet/webexchange.h"
+
 #include <QAbstractHttpServer>
 #include <QHostAddress>
 #include <QList>
@@ -33,6 +35,9 @@ class ShopNetServer : public QAbstractHttpServer
 
     // Tells every open page that the orders changed.
     void notifyChanged();
+    // Closes the live connections of sessions that ended (revoked or expired); runs with every
+    // keep-alive.
+    void EndRevokedStreams();
 
   protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -44,7 +49,12 @@ class ShopNetServer : public QAbstractHttpServer
 
     ShopNetService &m_service;
     quint16 m_port = 0;
-    QList<QPointer<QTcpSocket>> m_streams;
+    struct Stream {
+        QPointer<QTcpSocket> socket;
+        WebRequest request; // what opened it, to check its session again
+    };
+
+    QList<Stream> m_streams;
     QTimer m_watch;
     QTimer m_keepAlive;
     QByteArray m_salesFingerprint;
