@@ -8,7 +8,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
   libmecab-dev mecab-ipadic-utf8 mecab-utils
   desktop-file-utils appstream dbus-daemon gnome-keyring
   ibus ibus-mozc mozc-server xclip x11-xkb-utils
-  skkdic-extra
+  skkdic-extra qt6-httpserver-dev libqrencode-dev chromium chromium-driver python3-selenium zbar-tools
   clang-format ccache)
 missing=()
 for p in "${PACKAGES[@]}"; do

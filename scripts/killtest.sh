@@ -27,7 +27,7 @@ start=$SECONDS
 "$admin" sample-data "$work/base/data" --customers 500 --orders 3000 --days 30 --seed 7 >/dev/null
 "$driver" prepare "$work/base" "$now" 2>"$work/prepare.log" || { cat "$work/prepare.log" >&2; exit 1; }
 
-ops=(confirm progress change cancel register import settings compact backup restore)
+ops=(confirm progress phonestep change cancel register import settings compact backup restore)
 declare -A kills_of old_of new_of bad_of changes_of
 damaged=0 lost=0 failures=0
 for op in "${ops[@]}"; do kills_of[$op]=0 old_of[$op]=0 new_of[$op]=0 bad_of[$op]=0 changes_of[$op]=0; done

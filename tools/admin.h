@@ -47,6 +47,8 @@ int RunTotals(const QStringList &args);
 int RunBackupCommand(const QStringList &args);  // backup DATA_DIR ARCHIVE
 int RunRestoreCommand(const QStringList &args); // restore DATA_DIR ARCHIVE
 int RunReading(const QStringList &args);        // reading NAME... | reading --file MENU.csv
+int RunServe(const QStringList &args);          // serve DATA_DIR [--port N] [--address ADDR]
+int RunPair(const QStringList &args);           // pair DATA_DIR --staff NAME
 
 // The orders a sales search of a period lists (all day, every customer), in list order, with the
 // data folder they were read from.

@@ -29,6 +29,7 @@ enum class Command {
     Backup,       // ﾊﾞｯｸｱｯﾌﾟ
     Restore,      // ﾊﾞｯｸｱｯﾌﾟﾌｧｲﾙの復元
     Settei,       // 詳細設定
+    ShopNet,      // スマートフォン連携
 };
 
 struct CommandHandler {

@@ -25,6 +25,8 @@
 #include "settings/ui/frmShienSet.h"
 #include "settings/ui/frmShop.h"
 #include "settings/ui/frmStaffSet.h"
+#include "app/shopnetwiring.h"
+#include "shopnet/ui/frmShopNet.h"
 #include "store/appdata.h"
 
 #include <QLabel>
@@ -234,6 +236,14 @@ void runDetailSettings(AppData &, frmMain &frame)
 {
     frmSettei dialog(&frame);
     dialog.exec();
+    // The phones' server follows its on/off and port at once.
+    frame.shopNet().Apply();
+}
+
+void runShopNet(AppData &data, frmMain &frame)
+{
+    frmShopNet dialog(data.records.folder(), frame.shopNet().address(), data.settings.StaffList, &frame);
+    dialog.exec();
 }
 
 CommandHandler child(QWidget *(*open)(AppData &, frmMain &))
@@ -291,6 +301,7 @@ const std::vector<CommandRow> &CommandTable()
         {C::Backup,       QStringLiteral("ﾊﾞｯｸｱｯﾌﾟ(&B)"),          QStringLiteral("mnuBackup"),       QChar(0x4FDD), kMaintenanceColor, G::Maintenance, R::None,                 dialog(runBackup)},
         {C::Restore,      QStringLiteral("ﾊﾞｯｸｱｯﾌﾟﾌｧｲﾙの復元(&R)"), QStringLiteral("mnuRestore"),      QChar(0x5FA9), kMaintenanceColor, G::Maintenance, R::None,                 dialog(runRestore)},
         {C::Settei,       QStringLiteral("詳細設定(&S)..."),       QStringLiteral("mnuSettei"),       QChar(0x8A73), kSettingsColor,    G::Tools,       R::None,                 dialog(runDetailSettings)},
+        {C::ShopNet,      QStringLiteral("スマートフォン連携(&N)..."), QStringLiteral("mnuShopNet"),     QChar(0x643A), kSettingsColor,    G::Tools,       R::None,                 dialog(runShopNet)},
     };
     // clang-format on
     return rows;

@@ -8,6 +8,8 @@
 #include "app/frmExit.h"
 #include "app/icons.h"
 #include "app/leftpanel.h"
+#include "app/shopnetwiring.h"
+#include "board/ui/frmJokyo.h"
 #include "platform/prompt.h"
 #include "platform/shell.h"
 #include "platform/ui/refreshable.h"
@@ -418,6 +420,20 @@ void frmMain::requestRefresh()
     QMetaObject::invokeMethod(
         this, [this] { m_refreshedInThisPass = false; }, Qt::QueuedConnection);
     RefreshOnActivation();
+}
+
+ShopNetWiring &frmMain::shopNet()
+{
+    if (!m_shopNet) {
+        m_shopNet = std::make_unique<ShopNetWiring>(m_data);
+        connect(m_shopNet.get(), &ShopNetWiring::orderMoved, this, [this] {
+            for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
+                if (auto *board = qobject_cast<frmJokyo *>(sub->widget()))
+                    board->Re_view();
+            }
+        });
+    }
+    return *m_shopNet;
 }
 
 CallerId &frmMain::callerId()

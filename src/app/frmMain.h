@@ -11,6 +11,7 @@
 #include <memory>
 
 class CallerId;
+class ShopNetWiring;
 class LeftPanel;
 struct CommandRow;
 class QAction;
@@ -52,6 +53,8 @@ class frmMain : public QMainWindow
     // Caller ID lives as long as the frame: the latest number and the history outlast the order
     // window. Its recordings show in the first caller panel.
     CallerId &callerId();
+    // The phones' server lives as long as the frame; a phone's step refreshes the board.
+    ShopNetWiring &shopNet();
 
     // Ends the program now: no end-of-work dialog, nothing written back (after a restore).
     void EndAtOnce();
@@ -103,6 +106,7 @@ class frmMain : public QMainWindow
 
     AppData &m_data;
     std::unique_ptr<CallerId> m_callerId;
+    std::unique_ptr<ShopNetWiring> m_shopNet;
     QMdiArea *m_mdi;
     QMap<Command, QAction *> m_actions;
     QMap<Command, QPointer<QMdiSubWindow>> m_children;

@@ -1,5 +1,6 @@
 #include "app/commands.h"
 #include "app/frmMain.h"
+#include "app/shopnetwiring.h"
 #include "app/singleinstance.h"
 #include "app/startup.h"
 #include "backup/autobackup.h"
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
     frmMain window(data);
     window.automaticBackup = [](AppData &) { return RunAutomaticBackup(); };
     window.ShowPlaced();
+    window.shopNet().Apply();
     const int rc = app.exec();
     SetPromptService(nullptr);
     return rc;

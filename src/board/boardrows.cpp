@@ -74,6 +74,26 @@ QString BoardRow::column(int index) const
     }
 }
 
+BoardRow MakeBoardRow(const SalesRecord &sale, int salePos, const std::optional<QString> &customerName)
+{
+    BoardRow row;
+    row.Key = sale.OrderKey();
+    row.SalePos = salePos;
+    row.Status = sale.Status;
+    row.StatusText = BoardStatusText(sale.Status);
+    row.Color = BoardStatusColor(sale.Status);
+    row.Icon = BoardStatusIcon(sale.Status);
+    row.CustomerExists = customerName.has_value();
+    row.CustomerName = customerName.value_or(kDeletedCustomerName);
+    row.OrderTime = FormatDayTime(sale.OrderTime);
+    row.Designated = FormatDayTime(sale.DesignatedTime);
+    row.Depart = FormatTime(sale.DepartTime);
+    row.Done = FormatTime(sale.DoneTime);
+    row.Collect = FormatTime(sale.CollectTime);
+    row.OrderStaff = sale.OrderStaff;
+    return row;
+}
+
 std::vector<BoardRow> BuildBoardRows(RecordStore &records, const QDate &today)
 {
     const QByteArray day = today.toString(QStringLiteral("yyyyMMdd")).toLatin1();
@@ -106,23 +126,9 @@ std::vector<BoardRow> BuildBoardRows(RecordStore &records, const QDate &today)
         const std::optional<SalesRecord> read = records.ReadSale(pos);
         if (!read)
             continue;
-        const SalesRecord &sale = *read;
-        BoardRow row;
-        row.Key = sale.OrderKey();
-        row.SalePos = pos;
-        row.Status = sale.Status;
-        row.StatusText = BoardStatusText(sale.Status);
-        row.Color = BoardStatusColor(sale.Status);
-        row.Icon = BoardStatusIcon(sale.Status);
-        const int c = customerPos.value(sale.CustomerId, -1);
-        row.CustomerExists = c != -1;
-        row.CustomerName = row.CustomerExists ? customers[size_t(c)].NameKana : kDeletedCustomerName;
-        row.OrderTime = FormatDayTime(sale.OrderTime);
-        row.Designated = FormatDayTime(sale.DesignatedTime);
-        row.Depart = FormatTime(sale.DepartTime);
-        row.Done = FormatTime(sale.DoneTime);
-        row.Collect = FormatTime(sale.CollectTime);
-        row.OrderStaff = sale.OrderStaff;
+        const int c = customerPos.value(read->CustomerId, -1);
+        BoardRow row =
+            MakeBoardRow(*read, pos, c != -1 ? std::optional<QString>(customers[size_t(c)].NameKana) : std::nullopt);
         rows.push_back(std::move(row));
     }
     return rows;

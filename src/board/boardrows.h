@@ -5,7 +5,10 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <vector>
+
+struct SalesRecord;
 
 class RecordStore;
 
@@ -45,6 +48,10 @@ struct BoardRow {
 
 inline const QString kDeletedCustomerName = QStringLiteral("削除されています");
 constexpr int kBoardColumns = 7;
+
+// The row of one sale; `customerName` is the customer's NameKana, or nullopt when the customer
+// is gone.
+BoardRow MakeBoardRow(const SalesRecord &sale, int salePos, const std::optional<QString> &customerName);
 
 // Reads every listed sale.
 std::vector<BoardRow> BuildBoardRows(RecordStore &records, const QDate &today);

@@ -44,4 +44,6 @@ inline constexpr SettingValue<QString> FtpUser{PrefKey::FtpUser};
 inline constexpr SettingValue<QString> FtpCertificate{PrefKey::FtpCertificate};
 inline constexpr SettingValue<QString> FtpTlsServers{PrefKey::FtpTlsServers};
 inline constexpr SettingValue<QString> CtiCom4{PrefKey::CtiCom4};
+inline constexpr SettingValue<bool> ShopNetOn{PrefKey::ShopNetOn};
+inline constexpr SettingValue<qint64> ShopNetPort{PrefKey::ShopNetPort};
 } // namespace Prefs

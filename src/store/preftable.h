@@ -43,6 +43,8 @@ enum class PrefKey {
     FtpUser,        // FTP / USER: the account last used on it
     FtpCertificate, // FTP / CERTFILE: a PEM file that alone vouches for the server's certificate
     FtpTlsServers,  // FTP / TLS: "host:port" of each server that has used TLS, blank-separated
+    ShopNetOn,      // NET / ON: the phones' server runs with the program
+    ShopNetPort,    // NET / PORT: the port it listens on
     Count
 };
 
@@ -103,6 +105,8 @@ inline constexpr PrefEntry kPrefTable[] = {
     {PrefKey::FtpUser, "FTP", "USER", "", PrefType::Text},
     {PrefKey::FtpCertificate, "FTP", "CERTFILE", "", PrefType::Text},
     {PrefKey::FtpTlsServers, "FTP", "TLS", "", PrefType::Text},
+    {PrefKey::ShopNetOn, "NET", "ON", "0", PrefType::Flag},
+    {PrefKey::ShopNetPort, "NET", "PORT", "8080", PrefType::Integer},
 };
 
 // One row per key, in the order of the keys, so a key is its row number.

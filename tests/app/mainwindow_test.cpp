@@ -98,6 +98,7 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryCommandWithItsCaption)
         {"mnuBackup", "ﾊﾞｯｸｱｯﾌﾟ(&B)"},
         {"mnuRestore", "ﾊﾞｯｸｱｯﾌﾟﾌｧｲﾙの復元(&R)"},
         {"mnuSettei", "詳細設定(&S)..."},
+        {"mnuShopNet", "スマートフォン連携(&N)..."},
         {"mnuHelpContents", "目次(&C)"},
         {"mnuWebTop", "ソラノワ ﾄｯﾌﾟﾍﾟｰｼﾞ(&T)"},
         {"mnuWebProduct", "ソラノワ 製品情報(&P)"},

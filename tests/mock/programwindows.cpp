@@ -37,6 +37,7 @@
 #include "sales/ui/frmSalesStaff.h"
 #include "sales/ui/frmSalesView.h"
 #include "settings/ui/frmSettei.h"
+#include "shopnet/ui/frmShopNet.h"
 #include "settings/ui/frmMenuBCheck.h"
 #include "settings/ui/frmMenuBoard.h"
 #include "settings/ui/frmMenuBoardK.h"
@@ -97,6 +98,10 @@ void ForEachProgramWindow(AppData &data, const WindowCheck &check)
     visit("frmMenuName", [&] { return new frmMenuName(frmMenuName::Mode::Change, noodles, 0); });
     visit("frmMenuSubName", [] { return new frmMenuSubName(frmMenuSubName::Mode::Add, {}); });
     visit("frmSettei", [] { return new frmSettei; });
+    visit("frmShopNet", [&] {
+        return new frmShopNet(data.records.folder(), QStringLiteral("http://192.168.1.10:8080"),
+                              data.settings.StaffList);
+    });
     visit("frmDispSet", [&] { return new frmDispSet(data.settings); });
     visit("frmTelIn", [] {
         return new frmTelIn({CallEntry{QStringLiteral("0312345678"), QDateTime(), QStringLiteral("ﾔﾏﾀﾞ")}});

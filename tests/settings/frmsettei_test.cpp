@@ -9,6 +9,8 @@
 #include "store/prefs.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -85,7 +87,7 @@ TEST_F(DetailWindow, ShowsTheDefaultsThenStoresWhatIsChosen)
     open();
     EXPECT_EQ(dlg->windowTitle(), S("詳細設定"));
     auto *tabs = dlg->findChild<QTabWidget *>("tabSettei");
-    ASSERT_EQ(tabs->count(), 3);
+    ASSERT_EQ(tabs->count(), 4);
     // Nothing stored: every group shows its first choice, the one marked as the initial value.
     EXPECT_EQ(checked(), "00000");
     for (const char *name : {"optOrder0", "optMenu0", "optShinko0", "optPrint0", "optNohin0"})
@@ -164,4 +166,24 @@ TEST_F(DetailWindow, UnreadableValuesShowTheInitialChoiceAndHelpOpensItsPage)
     EXPECT_EQ(prompt.count(), 0);
     EXPECT_EQ(GetPref(QStringLiteral("SET"), QStringLiteral("SHINKO")), "7");
     EXPECT_EQ(GetPref(QStringLiteral("SET"), QStringLiteral("ORDER")), "");
+}
+
+TEST_F(DetailWindow, PhonesServerIsOffAtFirstAndItsSwitchAndPortAreStored)
+{
+    open();
+    EXPECT_FALSE(dlg->chkShopNet->isChecked());
+    EXPECT_EQ(dlg->txtShopNetPort->value(), 8080);
+    EXPECT_EQ(dlg->chkShopNet->accessibleName(), S("配達担当と厨房に注文を表示する"));
+    dlg->findChild<QTabWidget *>("tabSettei")->setCurrentIndex(3);
+    click(dlg->chkShopNet);
+    dlg->txtShopNetPort->setValue(8765);
+    EXPECT_TRUE(button("cmdApply")->isEnabled());
+    click(button("cmdOK"));
+    EXPECT_EQ(GetPref(QStringLiteral("NET"), QStringLiteral("ON")), "1");
+    EXPECT_EQ(GetPref(QStringLiteral("NET"), QStringLiteral("PORT")), "8765");
+
+    open();
+    EXPECT_TRUE(dlg->chkShopNet->isChecked());
+    EXPECT_EQ(dlg->txtShopNetPort->value(), 8765);
+    EXPECT_FALSE(button("cmdApply")->isEnabled());
 }

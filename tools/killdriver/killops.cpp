@@ -3,6 +3,9 @@
 #include "backup/backupdata.h"
 #include "board/boardcommands.h"
 #include "board/progress.h"
+#include "shopnet/orderviews.h"
+#include "shopnet/phonestep.h"
+#include "store/helpers.h"
 #include "customers/customerform.h"
 #include "customers/customerimport.h"
 #include "orders/orderchange.h"
@@ -77,6 +80,21 @@ bool driveProgress(AppData &data, quint64 seed, const QString &)
     const double now = ToOleDate(Clock::Now());
     ApplyProgressStep(edited, kStepAll, staff, ProgressMode::Normal, now);
     return SaveProgress(data.records, pos, edited, now);
+}
+
+// A step pressed on a phone: the delivery done without containers completes the order and counts
+// the customer's use, two records in one group.
+bool phoneStep(AppData &data, quint64 seed, const QString &)
+{
+    std::mt19937_64 rng(seed);
+    const int pos = pickSale(data, rng, [](qint16 s) { return s == 1 || s == 2; });
+    const auto sale = pos > 0 ? data.records.ReadSale(pos) : std::nullopt;
+    if (!sale)
+        return false;
+    const QString staff = sale->Status == 1 ? data.settings.StaffList.value(1) : TrimField(sale->DeliveryStaff);
+    return RunPhoneStep(data.records, sale->OrderKey(), sale->Status, SaleStamp(*sale), staff,
+                        ProgressMode::NoCollection, ToOleDate(Clock::Now()))
+               .outcome == PhoneStepResult::Outcome::Done;
 }
 
 bool changeOrder(AppData &data, quint64 seed, const QString &)
@@ -174,15 +192,11 @@ bool restore(AppData &data, quint64, const QString &archive)
 const std::vector<KillOp> &KillOps()
 {
     static const std::vector<KillOp> ops{
-        {QStringLiteral("confirm"), true, confirmOrder},
-        {QStringLiteral("progress"), true, driveProgress},
-        {QStringLiteral("change"), true, changeOrder},
-        {QStringLiteral("cancel"), true, cancelOrder},
-        {QStringLiteral("register"), true, registerCustomer},
-        {QStringLiteral("import"), true, importCustomers},
-        {QStringLiteral("settings"), true, saveSettings},
-        {QStringLiteral("compact"), false, compact},
-        {QStringLiteral("backup"), true, backup},
+        {QStringLiteral("confirm"), true, confirmOrder},   {QStringLiteral("progress"), true, driveProgress},
+        {QStringLiteral("phonestep"), true, phoneStep},    {QStringLiteral("change"), true, changeOrder},
+        {QStringLiteral("cancel"), true, cancelOrder},     {QStringLiteral("register"), true, registerCustomer},
+        {QStringLiteral("import"), true, importCustomers}, {QStringLiteral("settings"), true, saveSettings},
+        {QStringLiteral("compact"), false, compact},       {QStringLiteral("backup"), true, backup},
         {QStringLiteral("restore"), true, restore},
     };
     return ops;

@@ -6,7 +6,11 @@
 #include "platform/ui/buttonrow.h"
 #include "platform/ui/widgetnaming.h"
 
+#include "store/preferences.h"
+
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,6 +70,8 @@ frmSettei::frmSettei(QWidget *parent) : QDialog(parent)
     tabSettei->addTab(page("pageOrder", {fraOrder, fraMenu}), QStringLiteral("注文受付"));
     tabSettei->addTab(page("pageShinko", {fraShinko}), QStringLiteral("進捗管理"));
     tabSettei->addTab(page("pagePrint", {fraNohin, fraPrint}), QStringLiteral("印刷"));
+    fraShopNet = shopNetGroup();
+    tabSettei->addTab(page("pageShopNet", {fraShopNet}), QStringLiteral("スマートフォン連携"));
 
     cmdHelp = named(new QPushButton(QStringLiteral("ﾍﾙﾌﾟ(&H)"), this), "cmdHelp");
     const ButtonRow buttons = OkCancelRow(this);
@@ -92,6 +98,8 @@ frmSettei::frmSettei(QWidget *parent) : QDialog(parent)
     for (const auto &choices : m_choices)
         for (QRadioButton *r : choices)
             connect(r, &QRadioButton::toggled, this, [this] { cmdApply->setEnabled(true); });
+    connect(chkShopNet, &QCheckBox::toggled, this, [this] { cmdApply->setEnabled(true); });
+    connect(txtShopNetPort, &QSpinBox::valueChanged, this, [this] { cmdApply->setEnabled(true); });
 
     connect(cmdHelp, &QPushButton::clicked, this, [] { OpenHelp(kHelpTopic); });
     connect(cmdOK, &QPushButton::clicked, this, [this] {
@@ -123,6 +131,30 @@ QGroupBox *frmSettei::optionGroup(DetailOptions::Option option, const QString &c
     return box;
 }
 
+QGroupBox *frmSettei::shopNetGroup()
+{
+    auto *box = named(new QGroupBox(QStringLiteral("お店のネットワークのスマートフォン・タブレット：")), "fraShopNet");
+    const QString switchCaption = QStringLiteral("配達担当と厨房に注文を表示する(&W)");
+    chkShopNet = named(new QCheckBox(switchCaption), "chkShopNet", switchCaption);
+    txtShopNetPort = named(new QSpinBox, "txtShopNetPort");
+    txtShopNetPort->setRange(1024, 65535);
+    txtShopNetPort->setMinimumWidth(100);
+    chkShopNet->setChecked(Prefs::ShopNetOn.get());
+    const qint64 port = Prefs::ShopNetPort.get();
+    txtShopNetPort->setValue(port >= 1024 && port <= 65535 ? int(port) : 8080);
+    auto *portRow = new QHBoxLayout;
+    portRow->addWidget(caption(QStringLiteral("ポート番号(&T)："), txtShopNetPort));
+    portRow->addWidget(txtShopNetPort);
+    portRow->addStretch(1);
+    auto *layout = new QVBoxLayout(box);
+    layout->addWidget(chkShopNet);
+    layout->addLayout(portRow);
+    layout->addWidget(hint(QStringLiteral("（登録した端末だけが、お店のネットワークの中から使えます。\n"
+                                          "登録はメニュー「スマートフォン連携」で行います）"),
+                           chkShopNet, box));
+    return box;
+}
+
 DetailOptions frmSettei::Shown() const
 {
     DetailOptions o;
@@ -138,6 +170,8 @@ DetailOptions frmSettei::Shown() const
 void frmSettei::SaveOptions()
 {
     Shown().Save();
+    Prefs::ShopNetOn.set(chkShopNet->isChecked());
+    Prefs::ShopNetPort.set(qint64(txtShopNetPort->value()));
     cmdApply->setEnabled(false);
 }
 

@@ -12,6 +12,9 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
+class QCheckBox;
+class QSpinBox;
+
 class frmSettei : public QDialog
 {
     Q_OBJECT
@@ -34,6 +37,10 @@ class frmSettei : public QDialog
     std::array<QRadioButton *, 3> optShinko{};
     std::array<QRadioButton *, 2> optPrint{};
     std::array<QRadioButton *, 2> optNohin{};
+    // The phones' server: on/off and port.
+    QGroupBox *fraShopNet = nullptr;
+    QCheckBox *chkShopNet = nullptr;
+    QSpinBox *txtShopNetPort = nullptr;
     QPushButton *cmdHelp = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdApply = nullptr;
@@ -45,6 +52,7 @@ class frmSettei : public QDialog
   private:
     QGroupBox *optionGroup(DetailOptions::Option option, const QString &caption, const char *name,
                            std::initializer_list<QString> choices, const QString &note = {});
+    QGroupBox *shopNetGroup();
 
     std::array<std::vector<QRadioButton *>, DetailOptions::Count> m_choices;
 };
