@@ -11,35 +11,9 @@
 #include <cmath>
 #include <limits>
 
-CustomerFormFields FieldsOfCustomer(const CustomerRecord &c)
-{
-    CustomerFormFields f;
-    f.Tel = TrimField(c.Tel);
-    f.NameKana = TrimField(c.NameKana);
-    f.Zip = TrimField(c.Zip);
-    f.City = TrimField(c.City);
-    f.Banchi = TrimField(c.Banchi);
-    f.Building = TrimField(c.Building);
-    f.Remarks = TrimField(c.Remarks);
-    f.Points = QString::number(c.Points);
-    f.Motive = c.Motive;
-    f.DmFlag = c.DmFlag == 1 ? 1 : 0;
-    return f;
-}
-
 QString NormalisedTel(const QString &tel)
 {
-    return QString(tel).remove(QLatin1Char(' '));
-}
-
-QString NormalisedNameKana(const QString &name)
-{
-    return QString(name).remove(QLatin1Char(' ')).remove(QChar(0x3000));
-}
-
-QString NormalisedZip(const QString &zip)
-{
-    return QString(zip).remove(QLatin1Char('-'));
+    return CleanedText(tel, NoBlanks);
 }
 
 qint32 PointsOfText(const QString &points)
@@ -56,15 +30,10 @@ qint32 PointsOfText(const QString &points)
 
 void ApplyCustomerFields(CustomerRecord &c, const CustomerFormFields &f, bool withPoints, const QDateTime &now)
 {
-    c.Tel = NormalisedTel(f.Tel);
-    c.NameKana = NormalisedNameKana(f.NameKana);
-    c.Zip = NormalisedZip(f.Zip);
-    c.City = f.City;
-    c.Banchi = f.Banchi;
-    c.Building = f.Building;
+    // Both customer windows clean up alike; the new-customer window's column serves them.
+    StoreCustomerTexts(c, f, CustomerWindow::NewCustomer);
     c.Motive = qint16(f.Motive >= 0 && f.Motive <= 6 ? f.Motive : -1);
     c.DmFlag = f.DmFlag == 1 ? 1 : 0;
-    c.Remarks = f.Remarks;
     if (withPoints)
         c.Points = PointsOfText(f.Points);
     c.LastEditDate = ToOleDate(now);
@@ -82,13 +51,8 @@ bool ApplyEditedCustomerFields(CustomerRecord &c, const CustomerFormFields &load
             changed = true;
         }
     };
-    take(c.Tel, all.Tel, edited.Tel != loaded.Tel);
-    take(c.NameKana, all.NameKana, edited.NameKana != loaded.NameKana);
-    take(c.Zip, all.Zip, edited.Zip != loaded.Zip);
-    take(c.City, all.City, edited.City != loaded.City);
-    take(c.Banchi, all.Banchi, edited.Banchi != loaded.Banchi);
-    take(c.Building, all.Building, edited.Building != loaded.Building);
-    take(c.Remarks, all.Remarks, edited.Remarks != loaded.Remarks);
+    for (const CustomerFieldRow &row : CustomerFieldTable())
+        take(c.*row.stored, all.*row.stored, edited.*row.text != loaded.*row.text);
     take(c.Points, all.Points, edited.Points != loaded.Points);
     take(c.Motive, all.Motive, edited.Motive != loaded.Motive);
     take(c.DmFlag, all.DmFlag, edited.DmFlag != loaded.DmFlag);
@@ -172,6 +136,11 @@ CustomerSaveResult RegisterCustomer(RecordStore &records, const CustomerFormFiel
 bool TelTakenOnChange(const RecordStore &records, const QString &typedTel, const QString &loadedTel, int ownPos)
 {
     return firstCustomerWithTel(records, typedTel, loadedTel, true, ownPos) > 0;
+}
+
+bool TelTakenByOther(const RecordStore &records, const QString &typedTel, int ownPos)
+{
+    return firstCustomerWithTel(records, typedTel, QString(), false, ownPos) > 0;
 }
 
 void ShowTelTakenOnChange()

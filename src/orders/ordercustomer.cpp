@@ -1,5 +1,6 @@
 #include "orders/ordercustomer.h"
 
+#include "customers/customerform.h"
 #include "orders/pricing.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
@@ -12,39 +13,11 @@ namespace
 
 const QString kTakeOutTel = QStringLiteral("000");
 
-QString normalisedTel(const QString &tel)
-{
-    QString t = tel;
-    t.remove(QLatin1Char(' '));
-    return t;
-}
-
-// A customer other than `except` with this number (stored numbers have no blanks, so the
-// typed number is compared the way it would be stored).
-bool telTaken(const RecordStore &records, const QString &tel, int except)
-{
-    const QString wanted = normalisedTel(tel);
-    for (int i = 1; i <= records.CustomerCount(); ++i) {
-        if (i != except && records.CustomerIndex[size_t(i)].Tel == wanted)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 OrderCustomerFields FieldsOf(const CustomerRecord &c)
 {
-    OrderCustomerFields f;
-    f.Tel = TrimField(c.Tel);
-    f.NameKana = TrimField(c.NameKana);
-    f.Zip = TrimField(c.Zip);
-    f.City = TrimField(c.City);
-    f.Banchi = TrimField(c.Banchi);
-    f.Building = TrimField(c.Building);
-    f.Remarks = TrimField(c.Remarks);
-    f.Motive = c.Motive;
-    return f;
+    return FieldsOfCustomer(c);
 }
 
 bool AcceptCallerTel(const QString &tel)
@@ -107,13 +80,7 @@ CustomerRecord BuildOrderCustomer(const RecordStore &records, CustomerBuild mode
         c = CustomerRecord();
         c.CustomerId = records.NextCustomerId();
     }
-    c.Tel = normalisedTel(f.Tel);
-    c.NameKana = f.NameKana;
-    c.Zip = QString(f.Zip).remove(QLatin1Char('-'));
-    c.City = f.City;
-    c.Banchi = f.Banchi;
-    c.Building = f.Building;
-    c.Remarks = f.Remarks;
+    StoreCustomerTexts(c, f, CustomerWindow::Order);
     c.Motive = qint16(f.Motive < 0 ? -1 : f.Motive);
     c.LastEditDate = ToOleDate(Clock::Now());
     return c;
@@ -125,7 +92,7 @@ CustomerRefusal CheckNewOrderCustomer(const RecordStore &records, const OrderCus
         return CustomerRefusal::NameMissing;
     if (f.Tel.isEmpty())
         return CustomerRefusal::TelMissing;
-    if (telTaken(records, f.Tel, 0))
+    if (TelTakenByOther(records, f.Tel, 0))
         return CustomerRefusal::DuplicateOnNew;
     return CustomerRefusal::None;
 }
@@ -134,7 +101,7 @@ CustomerRefusal CheckChangedOrderCustomer(const RecordStore &records, const Orde
 {
     if (f.Tel.isEmpty())
         return CustomerRefusal::TelMissing;
-    if (telTaken(records, f.Tel, ownPos))
+    if (TelTakenByOther(records, f.Tel, ownPos))
         return CustomerRefusal::DuplicateOnChange;
     return CustomerRefusal::None;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The customer side of the order window: finding the caller, loading a customer, registering
 // or changing one from the window's fields, and the shared take-out customer.
+#include "customers/customerfields.h"
 #include "store/records.h"
 
 #include <QString>
@@ -17,17 +18,9 @@ struct OrderCustomer {
     int Pos = -1;
 };
 
-// The section-2 fields of the order window as texts (motive: list position, -1 = none).
-struct OrderCustomerFields {
-    QString Tel;
-    QString NameKana;
-    QString Zip;
-    QString City;
-    QString Banchi;
-    QString Building;
-    QString Remarks;
-    int Motive = -1;
-};
+// The section-2 fields of the order window as texts (motive: list position, -1 = none); the
+// order window's column of the customer field table says how they are stored.
+using OrderCustomerFields = CustomerFields;
 
 // The fields shown for a loaded customer (texts trimmed as read).
 OrderCustomerFields FieldsOf(const CustomerRecord &customer);
@@ -62,7 +55,7 @@ std::optional<OrderCustomer> ReloadOrderCustomer(AppData &data, const CustomerRe
 
 // A customer record from the fields. New: an all-zero record with CustomerId =
 // NextCustomerId and DmFlag 0. Change: `base` keeps everything else.
-// Tel loses its blanks, Zip its "-"; LastEditDate = now.
+// The texts cleaned up as the order window stores them; LastEditDate = now.
 enum class CustomerBuild { New, Change };
 CustomerRecord BuildOrderCustomer(const RecordStore &records, CustomerBuild mode, const OrderCustomerFields &fields,
                                   const CustomerRecord &base = CustomerRecord());

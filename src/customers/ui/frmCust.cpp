@@ -23,6 +23,8 @@
 namespace
 {
 
+constexpr CustomerWindow kWindow = CustomerWindow::Detail;
+
 QLabel *valueLabel(QWidget *parent, const char *name)
 {
     auto *l = named(new QLabel(parent), name);
@@ -127,12 +129,12 @@ QWidget *frmCust::buildCustomerTab()
         return holder;
     };
     addRow(QStringLiteral("顧客ID："), fixedWidth(lblID, 120), nullptr, lblID);
-    addRow(QStringLiteral("電話番号："), txtTel);
-    addRow(QStringLiteral("ﾅﾏｴ："), txtNameKana);
-    addRow(QStringLiteral("郵便番号："), txtZip, cmdZip);
-    addRow(QStringLiteral("市区町村："), txtShiku);
-    addRow(QStringLiteral("番地："), txtBanchi);
-    addRow(QStringLiteral("マンション名："), txtBuilding, cmdBuilding);
+    addRow(CustomerFieldCaption("txtTel", kWindow), txtTel);
+    addRow(CustomerFieldCaption("txtNameKana", kWindow), txtNameKana);
+    addRow(CustomerFieldCaption("txtZip", kWindow), txtZip, cmdZip);
+    addRow(CustomerFieldCaption("txtShiku", kWindow), txtShiku);
+    addRow(CustomerFieldCaption("txtBanchi", kWindow), txtBanchi);
+    addRow(CustomerFieldCaption("txtBuilding", kWindow), txtBuilding, cmdBuilding);
     addRow(QStringLiteral("利用動機："), cboDouki);
     auto *dm = new QHBoxLayout;
     dm->addWidget(optDM[0]);
@@ -142,7 +144,7 @@ QWidget *frmCust::buildCustomerTab()
     dmCaption->setBuddy(optDM[0]);
     grid->addWidget(dmCaption, row, 0);
     grid->addLayout(dm, row++, 1, 1, 2);
-    addRow(QStringLiteral("備考："), txtEtc);
+    addRow(CustomerFieldCaption("txtEtc", kWindow), txtEtc);
     addRow(QStringLiteral("ポイント："), fixedWidth(txtPoint, 100), nullptr, txtPoint);
 
     // The usage figures the orders keep: shown, never typed.

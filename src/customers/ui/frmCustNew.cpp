@@ -21,6 +21,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace
+{
+constexpr CustomerWindow kWindow = CustomerWindow::NewCustomer;
+} // namespace
+
 frmCustNew::frmCustNew(AppData &data, QWidget *parent) : QDialog(parent), m_data(data)
 {
     named(this, "frmCustNew");
@@ -98,18 +103,19 @@ QWidget *frmCustNew::buildInputTab()
             grid->addWidget(beside, row, 2);
         ++row;
     };
-    addRow(QStringLiteral("電話番号："), txtTel, hint(QStringLiteral("（ハイホンなしで）"), txtTel, page));
-    addRow(QStringLiteral("ﾅﾏｴ："), txtNameKana, hint(QStringLiteral("（半角ｶﾅ）"), txtNameKana, page));
-    addRow(QStringLiteral("郵便番号："), txtZip, cmdZip);
-    addRow(QStringLiteral("市区町村："), txtShiku);
-    addRow(QStringLiteral("番地："), txtBanchi);
-    addRow(QStringLiteral("ﾏﾝｼｮﾝ名等："), txtBuilding, cmdBuilding);
+    addRow(CustomerFieldCaption("txtTel", kWindow), txtTel, hint(QStringLiteral("（ハイホンなしで）"), txtTel, page));
+    addRow(CustomerFieldCaption("txtNameKana", kWindow), txtNameKana,
+           hint(QStringLiteral("（半角ｶﾅ）"), txtNameKana, page));
+    addRow(CustomerFieldCaption("txtZip", kWindow), txtZip, cmdZip);
+    addRow(CustomerFieldCaption("txtShiku", kWindow), txtShiku);
+    addRow(CustomerFieldCaption("txtBanchi", kWindow), txtBanchi);
+    addRow(CustomerFieldCaption("txtBuilding", kWindow), txtBuilding, cmdBuilding);
     addRow(QStringLiteral("利用動機："), cboDouki);
     auto *dmCaption = new QLabel(QStringLiteral("DM送付："), page);
     dmCaption->setBuddy(optDM[0]);
     grid->addWidget(dmCaption, row, 0);
     grid->addLayout(dm, row++, 1, 1, 2);
-    addRow(QStringLiteral("備考："), txtEtc);
+    addRow(CustomerFieldCaption("txtEtc", kWindow), txtEtc);
 
     cmdOk = named(new QPushButton(QStringLiteral("新規登録(&N)"), page), "cmdOk");
     auto *buttons = new QHBoxLayout;
