@@ -5,8 +5,8 @@
 
 #include "mock/testprompt.h"
 #include "platform/clock.h"
-#include "sales/ui/chartcriteriapanel.h"
 #include "sales/ui/chartpanel.h"
+#include "sales/ui/salescriteriapanel.h"
 #include "sales/ui/frmChCust.h"
 #include "sales/ui/frmChSales.h"
 #include "store/appdata.h"
@@ -150,7 +150,7 @@ TEST_F(ChartWindows, MonthDragTicksARunAndSlotTimesAreKept)
     {
         frmChSales w(data);
         w.show();
-        ChartCriteriaPanel *c = w.picCriteria;
+        SalesCriteriaPanel *c = w.picCriteria;
         EXPECT_EQ(c->dtpTimeS[2]->time(), QTime(11, 30));
         EXPECT_EQ(c->dtpTimeE[2]->time(), QTime(14, 0));
         EXPECT_FALSE(c->dtpTimeS[2]->isEnabled());
