@@ -82,31 +82,37 @@ int firstCustomerWithTel(const RecordStore &records, const QString &typed, const
 
 } // namespace
 
-NewCustomerRefusal CheckNewCustomer(const RecordStore &records, const CustomerFormFields &f)
+CustomerRefusal CheckNewCustomer(const RecordStore &records, const CustomerFormFields &f)
 {
     if (f.Tel.isEmpty())
-        return NewCustomerRefusal::TelMissing;
+        return CustomerRefusal::TelMissing;
     if (f.NameKana.isEmpty())
-        return NewCustomerRefusal::NameMissing;
+        return CustomerRefusal::NameMissing;
     if (firstCustomerWithTel(records, f.Tel) > 0)
-        return NewCustomerRefusal::DuplicateTel;
-    return NewCustomerRefusal::None;
+        return CustomerRefusal::DuplicateOnNew;
+    return CustomerRefusal::None;
 }
 
-void ShowNewCustomerRefusal(NewCustomerRefusal refusal)
+void ShowCustomerRefusal(CustomerRefusal refusal, CustomerWindow window)
 {
+    const QString duplicate = QStringLiteral("電話番号の重複エラー");
     switch (refusal) {
-    case NewCustomerRefusal::None:
+    case CustomerRefusal::None:
         return;
-    case NewCustomerRefusal::TelMissing:
-        ShowWarning(QStringLiteral("電話番号が入力されていません"), QStringLiteral("電話番号を入力して下さい。"));
+    case CustomerRefusal::TelMissing:
+        if (window == CustomerWindow::Order)
+            ShowWarning(QStringLiteral("電話番号の未入力"), QStringLiteral("電話番号が入力されていません。"));
+        else
+            ShowWarning(QStringLiteral("電話番号が入力されていません"), QStringLiteral("電話番号を入力して下さい。"));
         return;
-    case NewCustomerRefusal::NameMissing:
+    case CustomerRefusal::NameMissing:
         ShowWarning(QStringLiteral("ﾅﾏｴが入力されていません"), QStringLiteral("ﾅﾏｴを入力して下さい。"));
         return;
-    case NewCustomerRefusal::DuplicateTel:
-        ShowWarning(QStringLiteral("電話番号の重複エラー"),
-                    QStringLiteral("電話番号が重複しているため、新規登録できません。"));
+    case CustomerRefusal::DuplicateOnNew:
+        ShowWarning(duplicate, QStringLiteral("電話番号が重複しているため、新規登録できません。"));
+        return;
+    case CustomerRefusal::DuplicateOnChange:
+        ShowWarning(duplicate, QStringLiteral("電話番号が重複しているため、変更できません。"));
         return;
     }
 }
@@ -121,9 +127,9 @@ CustomerRecord BuildNewCustomer(const RecordStore &records, const CustomerFormFi
 
 CustomerSaveResult RegisterCustomer(RecordStore &records, const CustomerFormFields &fields, int &pos)
 {
-    const NewCustomerRefusal refusal = CheckNewCustomer(records, fields);
-    if (refusal != NewCustomerRefusal::None) {
-        ShowNewCustomerRefusal(refusal);
+    const CustomerRefusal refusal = CheckNewCustomer(records, fields);
+    if (refusal != CustomerRefusal::None) {
+        ShowCustomerRefusal(refusal, CustomerWindow::NewCustomer);
         return CustomerSaveResult::Refused;
     }
     if (!records.AddCustomer(BuildNewCustomer(records, fields, Clock::Now())))

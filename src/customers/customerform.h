@@ -30,10 +30,13 @@ void ApplyCustomerFields(CustomerRecord &customer, const CustomerFormFields &fie
 bool ApplyEditedCustomerFields(CustomerRecord &customer, const CustomerFormFields &loaded,
                                const CustomerFormFields &edited, const QDateTime &now);
 
-// Why registering refuses the fields (checked in this order).
-enum class NewCustomerRefusal { None, TelMissing, NameMissing, DuplicateTel };
-NewCustomerRefusal CheckNewCustomer(const RecordStore &records, const CustomerFormFields &fields);
-void ShowNewCustomerRefusal(NewCustomerRefusal refusal);
+// Why registering or changing a customer refuses the fields.
+enum class CustomerRefusal { None, TelMissing, NameMissing, DuplicateOnNew, DuplicateOnChange };
+// The customer windows' check of registering: the number, the name, then a duplicate number.
+CustomerRefusal CheckNewCustomer(const RecordStore &records, const CustomerFormFields &fields);
+// The warning of a refusal (nothing for None), in the words of `window`: the order window names
+// a missing number its own way.
+void ShowCustomerRefusal(CustomerRefusal refusal, CustomerWindow window);
 // The all-zero record with the next customer number and the fields; LastEditDate = now.
 CustomerRecord BuildNewCustomer(const RecordStore &records, const CustomerFormFields &fields, const QDateTime &now);
 

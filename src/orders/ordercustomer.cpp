@@ -1,6 +1,5 @@
 #include "orders/ordercustomer.h"
 
-#include "customers/customerform.h"
 #include "orders/pricing.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
@@ -106,33 +105,11 @@ CustomerRefusal CheckChangedOrderCustomer(const RecordStore &records, const Orde
     return CustomerRefusal::None;
 }
 
-void ShowCustomerRefusal(CustomerRefusal refusal)
-{
-    switch (refusal) {
-    case CustomerRefusal::None:
-        return;
-    case CustomerRefusal::NameMissing:
-        ShowWarning(QStringLiteral("ﾅﾏｴが入力されていません"), QStringLiteral("ﾅﾏｴを入力して下さい。"));
-        return;
-    case CustomerRefusal::TelMissing:
-        ShowWarning(QStringLiteral("電話番号の未入力"), QStringLiteral("電話番号が入力されていません。"));
-        return;
-    case CustomerRefusal::DuplicateOnNew:
-        ShowWarning(QStringLiteral("電話番号の重複エラー"),
-                    QStringLiteral("電話番号が重複しているため、新規登録できません。"));
-        return;
-    case CustomerRefusal::DuplicateOnChange:
-        ShowWarning(QStringLiteral("電話番号の重複エラー"),
-                    QStringLiteral("電話番号が重複しているため、変更できません。"));
-        return;
-    }
-}
-
 CustomerSave RegisterOrderCustomer(AppData &data, const OrderCustomerFields &fields, OrderCustomer &held)
 {
     const CustomerRefusal refusal = CheckNewOrderCustomer(data.records, fields);
     if (refusal != CustomerRefusal::None) {
-        ShowCustomerRefusal(refusal);
+        ShowCustomerRefusal(refusal, CustomerWindow::Order);
         return CustomerSave::Refused;
     }
     const CustomerRecord added = BuildOrderCustomer(data.records, CustomerBuild::New, fields);
@@ -150,7 +127,7 @@ CustomerSave ChangeOrderCustomer(AppData &data, const OrderCustomerFields &field
     const std::optional<OrderCustomer> current = ReloadOrderCustomer(data, held.Record);
     const CustomerRefusal refusal = CheckChangedOrderCustomer(data.records, fields, current ? current->Pos : held.Pos);
     if (refusal != CustomerRefusal::None) {
-        ShowCustomerRefusal(refusal);
+        ShowCustomerRefusal(refusal, CustomerWindow::Order);
         return CustomerSave::Refused;
     }
     if (!current) {

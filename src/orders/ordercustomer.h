@@ -1,7 +1,7 @@
 #pragma once
 // The customer side of the order window: finding the caller, loading a customer, registering
 // or changing one from the window's fields, and the shared take-out customer.
-#include "customers/customerfields.h"
+#include "customers/customerform.h"
 #include "store/records.h"
 
 #include <QString>
@@ -60,13 +60,11 @@ enum class CustomerBuild { New, Change };
 CustomerRecord BuildOrderCustomer(const RecordStore &records, CustomerBuild mode, const OrderCustomerFields &fields,
                                   const CustomerRecord &base = CustomerRecord());
 
-// Why "顧客新規登録(&N)" or "登録内容変更(&H)" refuses the fields.
-enum class CustomerRefusal { None, NameMissing, TelMissing, DuplicateOnNew, DuplicateOnChange };
+// Why "顧客新規登録(&N)" or "登録内容変更(&H)" refuses the fields
+// (name first, then the number, then a duplicate).
 CustomerRefusal CheckNewOrderCustomer(const RecordStore &records, const OrderCustomerFields &fields);
 // Another customer (any position other than `ownPos`) with the same number refuses.
 CustomerRefusal CheckChangedOrderCustomer(const RecordStore &records, const OrderCustomerFields &fields, int ownPos);
-// The warning of a refusal (nothing for None).
-void ShowCustomerRefusal(CustomerRefusal refusal);
 
 enum class CustomerSave { Saved, Refused, Failed };
 // cmdNew: check, build as New, AddCustomer, "顧客登録が完了しました。"; `held` becomes the new

@@ -70,7 +70,7 @@ CustomerFormFields CustomerEditors::fields() const
     return f;
 }
 
-void CustomerEditors::show(const CustomerFormFields &f)
+void CustomerEditors::showFields(const CustomerFormFields &f)
 {
     ShowCustomerTexts(edits(), f);
     if (txtPoint)

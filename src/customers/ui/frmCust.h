@@ -15,7 +15,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 struct AppData;
 
-class frmCust : public QDialog
+class frmCust : public QDialog, public CustomerEditors
 {
     Q_OBJECT
   public:
@@ -33,18 +33,6 @@ class frmCust : public QDialog
     QWidget *tabCustomer = nullptr;
     QWidget *tabHistory = nullptr;
     QLabel *lblID = nullptr;
-    QLineEdit *txtTel = nullptr;
-    QLineEdit *txtNameKana = nullptr;
-    QLineEdit *txtZip = nullptr;
-    QPushButton *cmdZip = nullptr;
-    QLineEdit *txtShiku = nullptr;
-    QLineEdit *txtBanchi = nullptr;
-    QLineEdit *txtBuilding = nullptr;
-    QPushButton *cmdBuilding = nullptr;
-    QComboBox *cboDouki = nullptr;
-    QRadioButton *optDM[2] = {nullptr, nullptr};
-    QLineEdit *txtEtc = nullptr;
-    QLineEdit *txtPoint = nullptr;
     QLabel *lblFirstDay = nullptr;
     QLabel *lblLastDay = nullptr;
     QLabel *lblCount = nullptr;
@@ -70,7 +58,6 @@ class frmCust : public QDialog
     void sortBy(QTreeWidget *list, int column, int &sortColumn, SortOrder &order);
 
     AppData &m_data;
-    CustomerEditors m_editors;
     LeaveFieldCheck *m_fieldCheck = nullptr;
     CustomerRecord m_record;
     int m_pos = -1;

@@ -50,7 +50,7 @@ frmCustNew::frmCustNew(AppData &data, QWidget *parent) : QDialog(parent), m_data
     layout->addWidget(tabMain, 1);
     layout->addLayout(closeRow);
 
-    ConnectCustomerEditors(this, m_editors, m_data.settings.BuildingList, [this] { m_changed = true; });
+    ConnectCustomerEditors(this, *this, m_data.settings.BuildingList, [this] { m_changed = true; });
     m_fieldCheck = new LeaveFieldCheck(this);
     m_fieldCheck->watch(txtTel, LeaveFieldCheck::Phone());
     connect(cmdOk, &QPushButton::clicked, this, [this] {
@@ -74,19 +74,7 @@ QWidget *frmCustNew::buildInputTab()
     CustomerEditorOptions options;
     options.zipCaption = QStringLiteral("参照(&R)");
     options.motives = m_data.settings.MotiveList;
-    m_editors = MakeCustomerEditors(page, options);
-    txtTel = m_editors.txtTel;
-    txtNameKana = m_editors.txtNameKana;
-    txtZip = m_editors.txtZip;
-    cmdZip = m_editors.cmdZip;
-    txtShiku = m_editors.txtShiku;
-    txtBanchi = m_editors.txtBanchi;
-    txtBuilding = m_editors.txtBuilding;
-    cmdBuilding = m_editors.cmdBuilding;
-    cboDouki = m_editors.cboDouki;
-    optDM[0] = m_editors.optDM[0];
-    optDM[1] = m_editors.optDM[1];
-    txtEtc = m_editors.txtEtc;
+    static_cast<CustomerEditors &>(*this) = MakeCustomerEditors(page, options);
 
     auto *dm = new QHBoxLayout;
     dm->addWidget(optDM[0]);
@@ -156,7 +144,7 @@ bool frmCustNew::cmdOk_Click()
     if (!m_fieldCheck->checkFocusedField())
         return false;
     int pos = -1;
-    const CustomerSaveResult result = RegisterCustomer(m_data.records, m_editors.fields(), pos);
+    const CustomerSaveResult result = RegisterCustomer(m_data.records, fields(), pos);
     if (result == CustomerSaveResult::Saved) {
         m_registeredPos = pos;
         m_changed = false;
