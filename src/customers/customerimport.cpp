@@ -46,31 +46,17 @@ Checked CheckLines(const CsvTable &lines, const Mapping &mapping, const RecordSt
     registered.reserve(store.CustomerCount());
     for (int pos = 1; pos <= store.CustomerCount(); ++pos)
         registered.insert(store.CustomerIndex[size_t(pos)].Tel);
-
-    Checked out;
-    out.total = int(lines.size());
-    for (int i = 0; i < out.total; ++i) {
-        if (progress && !progress(i + 1))
-            return {out.total, {}, {}};
-        const QStringList &line = lines[size_t(i)];
-        CustomerRecord c = ConvertLine(line, mapping, lastEdit);
-        QString refusal;
-        // The name as it will be stored: cut to its field, then trimmed as every reader does.
-        if (TrimField(FromCp932(Cp932Field(c.NameKana, CustomerFieldWidth::NameKana))).isEmpty())
-            refusal = QStringLiteral("名前が空白：");
-        else if (!ImportFields::IsPhoneNumber(c.Tel, CustomerFieldWidth::Tel))
-            refusal = QStringLiteral("電話番号が不正：");
-        else if (registered.contains(c.Tel))
-            refusal = QStringLiteral("電話番号の重複：");
-        if (refusal.isEmpty()) {
-            // A later line of the same file with this number would be a second customer with it,
-            // and the caller lookup would only ever find the first.
-            registered.insert(c.Tel);
-            out.batch.push_back(std::move(c));
-        } else
-            out.failures << refusal + ImportSource::FirstColumns(lines, line);
-    }
-    return out;
+    return ImportFields::CheckRows<CustomerRecord>(
+        lines, std::move(registered), [&](const QStringList &line) { return ConvertLine(line, mapping, lastEdit); },
+        [](const CustomerRecord &c, const QSet<QString> &known) {
+            // The name as it will be stored: cut to its field, then trimmed as every reader does.
+            if (TrimField(FromCp932(Cp932Field(c.NameKana, CustomerFieldWidth::NameKana))).isEmpty())
+                return QStringLiteral("名前が空白：");
+            if (!ImportFields::IsPhoneNumber(c.Tel, CustomerFieldWidth::Tel))
+                return QStringLiteral("電話番号が不正：");
+            return known.contains(c.Tel) ? QStringLiteral("電話番号の重複：") : QString();
+        },
+        progress);
 }
 
 } // namespace CustomerImport

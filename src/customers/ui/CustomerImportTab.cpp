@@ -51,16 +51,11 @@ void CustomerImportTab::cmdInport_Click()
     if (self.isNull())
         return;
     m_importing = false;
-    if (!window()->isVisible()) {
-        setControlsEnabled(true);
-        return;
-    }
-
-    int stored = 0;
-    if (!checked.batch.empty() && m_data.records.RecordAddAll(checked.batch))
-        stored = int(checked.batch.size());
     setControlsEnabled(true);
-    m_steps->ShowResult(stored, checked.failures);
+    if (!window()->isVisible())
+        return;
+    const int stored = m_steps->StoreAndShow(checked.batch, checked.failures,
+                                             [this](const auto &batch) { return m_data.records.RecordAddAll(batch); });
     if (stored > 0)
         emit customersImported(stored);
 }

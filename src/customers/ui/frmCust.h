@@ -32,11 +32,8 @@ class frmCust : public QDialog, public CustomerEditors
     QTabWidget *tabMain = nullptr;
     QWidget *tabCustomer = nullptr;
     QWidget *tabHistory = nullptr;
-    QLabel *lblID = nullptr;
-    QLabel *lblFirstDay = nullptr;
-    QLabel *lblLastDay = nullptr;
-    QLabel *lblCount = nullptr;
-    QLabel *lblKinyu = nullptr;
+    // The number and the usage figures: shown, never typed.
+    QLabel *lblID = nullptr, *lblFirstDay = nullptr, *lblLastDay = nullptr, *lblCount = nullptr, *lblKinyu = nullptr;
     QTreeWidget *lsvSales = nullptr;
     QTreeWidget *lsvGoods = nullptr;
     QPushButton *cmdOk[2] = {nullptr, nullptr}; // "OK", "適用(&A)"

@@ -76,17 +76,11 @@ void frmTelDataIn::cmdInport_Click()
     }
     if (self.isNull())
         return;
-    if (!isVisible()) {
-        lblSin->clear();
-        setControlsEnabled(true);
-        return;
+    if (isVisible()) {
+        m_steps->StoreAndShow(checked.batch, checked.failures,
+                              [this](const auto &batch) { return m_data.records.AppendPhoneBookEntries(batch); });
     }
-
-    int stored = 0;
-    if (!checked.batch.empty() && m_data.records.AppendPhoneBookEntries(checked.batch))
-        stored = int(checked.batch.size());
     setControlsEnabled(true);
-    m_steps->ShowResult(stored, checked.failures);
     lblSin->clear();
 }
 

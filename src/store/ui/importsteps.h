@@ -87,6 +87,15 @@ class ImportSteps : public QObject, public ImportControls
     std::function<bool(int)> Progress();
     // "インポート結果", then the log of the refused rows on the desktop.
     void ShowResult(int accepted, const QStringList &failures) const;
+    // Stores the accepted records in one go with `store` (when there are any), then shows the
+    // result. Returns how many were stored.
+    template <typename Batch, typename Store>
+    int StoreAndShow(const Batch &accepted, const QStringList &failures, Store store) const
+    {
+        const int stored = !accepted.empty() && store(accepted) ? int(accepted.size()) : 0;
+        ShowResult(stored, failures);
+        return stored;
+    }
 
   signals:
     // A target gained or lost its column, or all were reset.
