@@ -11,35 +11,9 @@
 #include <cmath>
 #include <limits>
 
-CustomerFormFields FieldsOfCustomer(const CustomerRecord &c)
-{
-    CustomerFormFields f;
-    f.Tel = TrimField(c.Tel);
-    f.NameKana = TrimField(c.NameKana);
-    f.Zip = TrimField(c.Zip);
-    f.City = TrimField(c.City);
-    f.Banchi = TrimField(c.Banchi);
-    f.Building = TrimField(c.Building);
-    f.Remarks = TrimField(c.Remarks);
-    f.Points = QString::number(c.Points);
-    f.Motive = c.Motive;
-    f.DmFlag = c.DmFlag == 1 ? 1 : 0;
-    return f;
-}
-
 QString NormalisedTel(const QString &tel)
 {
-    return QString(tel).remove(QLatin1Char(' '));
-}
-
-QString NormalisedNameKana(const QString &name)
-{
-    return QString(name).remove(QLatin1Char(' ')).remove(QChar(0x3000));
-}
-
-QString NormalisedZip(const QString &zip)
-{
-    return QString(zip).remove(QLatin1Char('-'));
+    return CleanedText(tel, NoBlanks);
 }
 
 qint32 PointsOfText(const QString &points)
@@ -56,15 +30,10 @@ qint32 PointsOfText(const QString &points)
 
 void ApplyCustomerFields(CustomerRecord &c, const CustomerFormFields &f, bool withPoints, const QDateTime &now)
 {
-    c.Tel = NormalisedTel(f.Tel);
-    c.NameKana = NormalisedNameKana(f.NameKana);
-    c.Zip = NormalisedZip(f.Zip);
-    c.City = f.City;
-    c.Banchi = f.Banchi;
-    c.Building = f.Building;
+    // Both customer windows clean up alike; the new-customer window's column serves them.
+    StoreCustomerTexts(c, f, CustomerWindow::NewCustomer);
     c.Motive = qint16(f.Motive >= 0 && f.Motive <= 6 ? f.Motive : -1);
     c.DmFlag = f.DmFlag == 1 ? 1 : 0;
-    c.Remarks = f.Remarks;
     if (withPoints)
         c.Points = PointsOfText(f.Points);
     c.LastEditDate = ToOleDate(now);
@@ -82,13 +51,8 @@ bool ApplyEditedCustomerFields(CustomerRecord &c, const CustomerFormFields &load
             changed = true;
         }
     };
-    take(c.Tel, all.Tel, edited.Tel != loaded.Tel);
-    take(c.NameKana, all.NameKana, edited.NameKana != loaded.NameKana);
-    take(c.Zip, all.Zip, edited.Zip != loaded.Zip);
-    take(c.City, all.City, edited.City != loaded.City);
-    take(c.Banchi, all.Banchi, edited.Banchi != loaded.Banchi);
-    take(c.Building, all.Building, edited.Building != loaded.Building);
-    take(c.Remarks, all.Remarks, edited.Remarks != loaded.Remarks);
+    for (const CustomerFieldRow &row : CustomerFieldTable())
+        take(c.*row.stored, all.*row.stored, edited.*row.text != loaded.*row.text);
     take(c.Points, all.Points, edited.Points != loaded.Points);
     take(c.Motive, all.Motive, edited.Motive != loaded.Motive);
     take(c.DmFlag, all.DmFlag, edited.DmFlag != loaded.DmFlag);
@@ -118,31 +82,37 @@ int firstCustomerWithTel(const RecordStore &records, const QString &typed, const
 
 } // namespace
 
-NewCustomerRefusal CheckNewCustomer(const RecordStore &records, const CustomerFormFields &f)
+CustomerRefusal CheckNewCustomer(const RecordStore &records, const CustomerFormFields &f)
 {
     if (f.Tel.isEmpty())
-        return NewCustomerRefusal::TelMissing;
+        return CustomerRefusal::TelMissing;
     if (f.NameKana.isEmpty())
-        return NewCustomerRefusal::NameMissing;
+        return CustomerRefusal::NameMissing;
     if (firstCustomerWithTel(records, f.Tel) > 0)
-        return NewCustomerRefusal::DuplicateTel;
-    return NewCustomerRefusal::None;
+        return CustomerRefusal::DuplicateOnNew;
+    return CustomerRefusal::None;
 }
 
-void ShowNewCustomerRefusal(NewCustomerRefusal refusal)
+void ShowCustomerRefusal(CustomerRefusal refusal, CustomerWindow window)
 {
+    const QString duplicate = QStringLiteral("電話番号の重複エラー");
     switch (refusal) {
-    case NewCustomerRefusal::None:
+    case CustomerRefusal::None:
         return;
-    case NewCustomerRefusal::TelMissing:
-        ShowWarning(QStringLiteral("電話番号が入力されていません"), QStringLiteral("電話番号を入力して下さい。"));
+    case CustomerRefusal::TelMissing:
+        if (window == CustomerWindow::Order)
+            ShowWarning(QStringLiteral("電話番号の未入力"), QStringLiteral("電話番号が入力されていません。"));
+        else
+            ShowWarning(QStringLiteral("電話番号が入力されていません"), QStringLiteral("電話番号を入力して下さい。"));
         return;
-    case NewCustomerRefusal::NameMissing:
+    case CustomerRefusal::NameMissing:
         ShowWarning(QStringLiteral("ﾅﾏｴが入力されていません"), QStringLiteral("ﾅﾏｴを入力して下さい。"));
         return;
-    case NewCustomerRefusal::DuplicateTel:
-        ShowWarning(QStringLiteral("電話番号の重複エラー"),
-                    QStringLiteral("電話番号が重複しているため、新規登録できません。"));
+    case CustomerRefusal::DuplicateOnNew:
+        ShowWarning(duplicate, QStringLiteral("電話番号が重複しているため、新規登録できません。"));
+        return;
+    case CustomerRefusal::DuplicateOnChange:
+        ShowWarning(duplicate, QStringLiteral("電話番号が重複しているため、変更できません。"));
         return;
     }
 }
@@ -157,9 +127,9 @@ CustomerRecord BuildNewCustomer(const RecordStore &records, const CustomerFormFi
 
 CustomerSaveResult RegisterCustomer(RecordStore &records, const CustomerFormFields &fields, int &pos)
 {
-    const NewCustomerRefusal refusal = CheckNewCustomer(records, fields);
-    if (refusal != NewCustomerRefusal::None) {
-        ShowNewCustomerRefusal(refusal);
+    const CustomerRefusal refusal = CheckNewCustomer(records, fields);
+    if (refusal != CustomerRefusal::None) {
+        ShowCustomerRefusal(refusal, CustomerWindow::NewCustomer);
         return CustomerSaveResult::Refused;
     }
     if (!records.AddCustomer(BuildNewCustomer(records, fields, Clock::Now())))
@@ -172,6 +142,11 @@ CustomerSaveResult RegisterCustomer(RecordStore &records, const CustomerFormFiel
 bool TelTakenOnChange(const RecordStore &records, const QString &typedTel, const QString &loadedTel, int ownPos)
 {
     return firstCustomerWithTel(records, typedTel, loadedTel, true, ownPos) > 0;
+}
+
+bool TelTakenByOther(const RecordStore &records, const QString &typedTel, int ownPos)
+{
+    return firstCustomerWithTel(records, typedTel, QString(), false, ownPos) > 0;
 }
 
 void ShowTelTakenOnChange()

@@ -2,6 +2,7 @@
 // The customer windows' rules without a screen: what the fields hold, how they are cleaned up
 // before they reach the record, the checks of registering and saving, and the displays of the
 // detail window.
+#include "customers/customerfields.h"
 #include "store/records.h"
 
 #include <QDateTime>
@@ -13,27 +14,11 @@ struct AppData;
 class RecordStore;
 
 // The editable fields as typed. Points is used by the detail window only.
-struct CustomerFormFields {
-    QString Tel;
-    QString NameKana;
-    QString Zip;
-    QString City;
-    QString Banchi;
-    QString Building;
-    QString Remarks;
-    QString Points;
-    int Motive = -1;   // list position, -1 = nothing chosen
-    qint16 DmFlag = 0; // 0 "する", 1 "しない"
-};
+using CustomerFormFields = CustomerFields;
 
-// The fields of a stored customer (texts trimmed as read).
-CustomerFormFields FieldsOfCustomer(const CustomerRecord &customer);
-
-// Normalisations on the way to the record.
-QString NormalisedTel(const QString &tel);       // every half-width blank removed
-QString NormalisedNameKana(const QString &name); // half- and full-width blanks removed
-QString NormalisedZip(const QString &zip);       // every "-" removed
-qint32 PointsOfText(const QString &points);      // its number, 0 when empty or not one
+// Every half-width blank removed, as numbers are stored.
+QString NormalisedTel(const QString &tel);
+qint32 PointsOfText(const QString &points); // its number, 0 when empty or not one
 
 // The fields onto `customer`; LastEditDate becomes `now`. Points are taken only when asked,
 // since the new-customer window has no points field.
@@ -45,10 +30,13 @@ void ApplyCustomerFields(CustomerRecord &customer, const CustomerFormFields &fie
 bool ApplyEditedCustomerFields(CustomerRecord &customer, const CustomerFormFields &loaded,
                                const CustomerFormFields &edited, const QDateTime &now);
 
-// Why registering refuses the fields (checked in this order).
-enum class NewCustomerRefusal { None, TelMissing, NameMissing, DuplicateTel };
-NewCustomerRefusal CheckNewCustomer(const RecordStore &records, const CustomerFormFields &fields);
-void ShowNewCustomerRefusal(NewCustomerRefusal refusal);
+// Why registering or changing a customer refuses the fields.
+enum class CustomerRefusal { None, TelMissing, NameMissing, DuplicateOnNew, DuplicateOnChange };
+// The customer windows' check of registering: the number, the name, then a duplicate number.
+CustomerRefusal CheckNewCustomer(const RecordStore &records, const CustomerFormFields &fields);
+// The warning of a refusal (nothing for None), in the words of `window`: the order window names
+// a missing number its own way.
+void ShowCustomerRefusal(CustomerRefusal refusal, CustomerWindow window);
 // The all-zero record with the next customer number and the fields; LastEditDate = now.
 CustomerRecord BuildNewCustomer(const RecordStore &records, const CustomerFormFields &fields, const QDateTime &now);
 
@@ -61,6 +49,8 @@ CustomerSaveResult RegisterCustomer(RecordStore &records, const CustomerFormFiel
 // number the window was opened with (customers already sharing that one do not block a save).
 // The customer's own entry at `ownPos` never counts against it.
 bool TelTakenOnChange(const RecordStore &records, const QString &typedTel, const QString &loadedTel, int ownPos);
+// Another customer than the one at `ownPos` has the number as it would be stored.
+bool TelTakenByOther(const RecordStore &records, const QString &typedTel, int ownPos);
 void ShowTelTakenOnChange();
 
 // The customer as the detail window opens it: read at `pos`, lapsed points expired when the

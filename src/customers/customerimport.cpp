@@ -1,37 +1,34 @@
 #include "customers/customerimport.h"
 
+#include "customers/customerfields.h"
 #include "customers/importfields.h"
 #include "store/cp932.h"
 #include "store/importsource.h"
 #include "store/recordstore.h"
+#include "store/recordwidths.h"
 
 #include <QSet>
 
 namespace CustomerImport
 {
 
-namespace
-{
-constexpr int kTelWidth = 14;
-constexpr int kNameWidth = 30;
-} // namespace
-
+// The targets are the first rows of the customer field table, in its order.
 QStringList TargetCaptions()
 {
-    return {QStringLiteral("電話番号"), QStringLiteral("ﾅﾏｴ（半角ｶﾅ）"), QStringLiteral("郵便番号"),
-            QStringLiteral("市区町村"), QStringLiteral("番地"),          QStringLiteral("マンション名")};
+    QStringList captions;
+    for (int t = 0; t < TargetCount; ++t)
+        captions << CustomerFieldCaption(CustomerFieldTable()[size_t(t)], CustomerWindow::Import);
+    return captions;
 }
 
 CustomerRecord ConvertLine(const QStringList &line, const Mapping &mapping, double lastEdit)
 {
     using ImportSource::Cell;
     CustomerRecord c;
-    c.Tel = ImportFields::Tel(Cell(line, mapping[TelTarget]));
-    c.NameKana = ImportFields::Name(Cell(line, mapping[NameTarget]));
-    c.Zip = ImportFields::Zip(Cell(line, mapping[ZipTarget]));
-    c.City = Cell(line, mapping[CityTarget]);
-    c.Banchi = Cell(line, mapping[BanchiTarget]);
-    c.Building = Cell(line, mapping[BuildingTarget]);
+    for (int t = 0; t < TargetCount; ++t) {
+        const CustomerFieldRow &row = CustomerFieldTable()[size_t(t)];
+        c.*row.stored = CleanedCustomerText(row, Cell(line, mapping[size_t(t)]), CustomerWindow::Import);
+    }
     c.Points = 0;
     c.FirstUseDate = 0;
     c.LastUseDate = 0;
@@ -49,31 +46,17 @@ Checked CheckLines(const CsvTable &lines, const Mapping &mapping, const RecordSt
     registered.reserve(store.CustomerCount());
     for (int pos = 1; pos <= store.CustomerCount(); ++pos)
         registered.insert(store.CustomerIndex[size_t(pos)].Tel);
-
-    Checked out;
-    out.total = int(lines.size());
-    for (int i = 0; i < out.total; ++i) {
-        if (progress && !progress(i + 1))
-            return {out.total, {}, {}};
-        const QStringList &line = lines[size_t(i)];
-        CustomerRecord c = ConvertLine(line, mapping, lastEdit);
-        QString refusal;
-        // The name as it will be stored: cut to its field, then trimmed as every reader does.
-        if (TrimField(FromCp932(Cp932Field(c.NameKana, kNameWidth))).isEmpty())
-            refusal = QStringLiteral("名前が空白：");
-        else if (!ImportFields::IsPhoneNumber(c.Tel, kTelWidth))
-            refusal = QStringLiteral("電話番号が不正：");
-        else if (registered.contains(c.Tel))
-            refusal = QStringLiteral("電話番号の重複：");
-        if (refusal.isEmpty()) {
-            // A later line of the same file with this number would be a second customer with it,
-            // and the caller lookup would only ever find the first.
-            registered.insert(c.Tel);
-            out.batch.push_back(std::move(c));
-        } else
-            out.failures << refusal + ImportSource::FirstColumns(lines, line);
-    }
-    return out;
+    return ImportFields::CheckRows<CustomerRecord>(
+        lines, std::move(registered), [&](const QStringList &line) { return ConvertLine(line, mapping, lastEdit); },
+        [](const CustomerRecord &c, const QSet<QString> &known) {
+            // The name as it will be stored: cut to its field, then trimmed as every reader does.
+            if (TrimField(FromCp932(Cp932Field(c.NameKana, CustomerFieldWidth::NameKana))).isEmpty())
+                return QStringLiteral("名前が空白：");
+            if (!ImportFields::IsPhoneNumber(c.Tel, CustomerFieldWidth::Tel))
+                return QStringLiteral("電話番号が不正：");
+            return known.contains(c.Tel) ? QStringLiteral("電話番号の重複：") : QString();
+        },
+        progress);
 }
 
 } // namespace CustomerImport

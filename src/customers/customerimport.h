@@ -1,6 +1,7 @@
 #pragma once
 // Customers from a CSV file made by another application: the six mapped fields and their
 // conversions, the checks of every line, and the batch stored in one go.
+#include "customers/importfields.h"
 #include "store/helpers.h"
 #include "store/records.h"
 
@@ -26,11 +27,7 @@ using Mapping = std::array<int, TargetCount>;
 // customer registered at `lastEdit` (no number yet: the store numbers the batch).
 CustomerRecord ConvertLine(const QStringList &line, const Mapping &mapping, double lastEdit);
 
-struct Checked {
-    int total = 0;
-    std::vector<CustomerRecord> batch; // accepted customers, in line order
-    QStringList failures;              // one text per refused line, in line order
-};
+using Checked = ImportFields::Checked<CustomerRecord>;
 
 // Checks every line against the customers registered before the import and against the lines
 // of the file accepted before it: one number never gives two customers. `progress` gets the number of lines done and

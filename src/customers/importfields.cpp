@@ -1,6 +1,6 @@
 #include "customers/importfields.h"
 
-#include "store/helpers.h"
+#include "customers/customerfields.h"
 
 namespace ImportFields
 {
@@ -8,38 +8,27 @@ namespace ImportFields
 namespace
 {
 
-bool isBlank(QChar c)
+// The phone book's fields are cleaned up as the customer import cleans up the same fields.
+QString asImported(const char *control, const QString &cell)
 {
-    return c == QLatin1Char(' ') || c == QChar(0x3000) || c == QLatin1Char('\t');
-}
-
-QString without(const QString &text, bool blanks, bool hyphens)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        if ((blanks && isBlank(c)) || (hyphens && c == QLatin1Char('-')))
-            continue;
-        out += c;
-    }
-    return out;
+    return CleanedCustomerText(*CustomerFieldNamed(control), cell, CustomerWindow::Import);
 }
 
 } // namespace
 
 QString Name(const QString &cell)
 {
-    return without(ToHalfWidth(cell), true, false);
+    return asImported("txtNameKana", cell);
 }
 
 QString Zip(const QString &cell)
 {
-    return without(ToHalfWidth(cell), false, true);
+    return asImported("txtZip", cell);
 }
 
 QString Tel(const QString &cell)
 {
-    return without(ToHalfWidth(cell), true, true);
+    return asImported("txtTel", cell);
 }
 
 bool IsPhoneNumber(const QString &tel, int width)

@@ -38,26 +38,14 @@ Checked CheckRows(const CsvTable &rows, const Mapping &mapping, const RecordStor
     for (int pos = 1; pos <= store.PhoneBookCount(); ++pos)
         known.insert(store.PhoneBookIndex[size_t(pos)].Tel);
 
-    Checked out;
-    out.total = int(rows.size());
-    for (int i = 0; i < out.total; ++i) {
-        if (progress && !progress(i + 1))
-            return {out.total, {}, {}};
-        const QStringList &row = rows[size_t(i)];
-        PhoneBookRecord p = ConvertRow(row, mapping);
-        QString refusal;
-        if (!ImportFields::IsPhoneNumber(p.Tel, kTelWidth))
-            refusal = QStringLiteral("電話番号が不正：");
-        else if (known.contains(p.Tel))
-            refusal = QStringLiteral("電話番号の重複：");
-        if (refusal.isEmpty()) {
-            known.insert(p.Tel);
-            out.batch.push_back(std::move(p));
-        } else {
-            out.failures << refusal + ImportSource::FirstColumns(rows, row);
-        }
-    }
-    return out;
+    return ImportFields::CheckRows<PhoneBookRecord>(
+        rows, std::move(known), [&](const QStringList &row) { return ConvertRow(row, mapping); },
+        [](const PhoneBookRecord &p, const QSet<QString> &numbers) {
+            if (!ImportFields::IsPhoneNumber(p.Tel, kTelWidth))
+                return QStringLiteral("電話番号が不正：");
+            return numbers.contains(p.Tel) ? QStringLiteral("電話番号の重複：") : QString();
+        },
+        progress);
 }
 
 } // namespace PhoneBookImport

@@ -1,6 +1,7 @@
 #pragma once
 // Telephone-directory entries from a CSV file into the phone book: the four mapped fields and
 // their conversions, the checks of every row, and the batch stored in one go.
+#include "customers/importfields.h"
 #include "store/helpers.h"
 #include "store/records.h"
 
@@ -24,11 +25,7 @@ using Mapping = std::array<int, TargetCount>;
 
 PhoneBookRecord ConvertRow(const QStringList &row, const Mapping &mapping);
 
-struct Checked {
-    int total = 0;
-    std::vector<PhoneBookRecord> batch; // accepted entries, in row order
-    QStringList failures;               // one text per refused row, in row order
-};
+using Checked = ImportFields::Checked<PhoneBookRecord>;
 
 // Checks every row against the phone book and the rows accepted before it. `progress` gets
 // the number of rows done and may return false to abandon the import.

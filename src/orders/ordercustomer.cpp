@@ -12,39 +12,11 @@ namespace
 
 const QString kTakeOutTel = QStringLiteral("000");
 
-QString normalisedTel(const QString &tel)
-{
-    QString t = tel;
-    t.remove(QLatin1Char(' '));
-    return t;
-}
-
-// A customer other than `except` with this number (stored numbers have no blanks, so the
-// typed number is compared the way it would be stored).
-bool telTaken(const RecordStore &records, const QString &tel, int except)
-{
-    const QString wanted = normalisedTel(tel);
-    for (int i = 1; i <= records.CustomerCount(); ++i) {
-        if (i != except && records.CustomerIndex[size_t(i)].Tel == wanted)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 OrderCustomerFields FieldsOf(const CustomerRecord &c)
 {
-    OrderCustomerFields f;
-    f.Tel = TrimField(c.Tel);
-    f.NameKana = TrimField(c.NameKana);
-    f.Zip = TrimField(c.Zip);
-    f.City = TrimField(c.City);
-    f.Banchi = TrimField(c.Banchi);
-    f.Building = TrimField(c.Building);
-    f.Remarks = TrimField(c.Remarks);
-    f.Motive = c.Motive;
-    return f;
+    return FieldsOfCustomer(c);
 }
 
 bool AcceptCallerTel(const QString &tel)
@@ -107,13 +79,7 @@ CustomerRecord BuildOrderCustomer(const RecordStore &records, CustomerBuild mode
         c = CustomerRecord();
         c.CustomerId = records.NextCustomerId();
     }
-    c.Tel = normalisedTel(f.Tel);
-    c.NameKana = f.NameKana;
-    c.Zip = QString(f.Zip).remove(QLatin1Char('-'));
-    c.City = f.City;
-    c.Banchi = f.Banchi;
-    c.Building = f.Building;
-    c.Remarks = f.Remarks;
+    StoreCustomerTexts(c, f, CustomerWindow::Order);
     c.Motive = qint16(f.Motive < 0 ? -1 : f.Motive);
     c.LastEditDate = ToOleDate(Clock::Now());
     return c;
@@ -125,7 +91,7 @@ CustomerRefusal CheckNewOrderCustomer(const RecordStore &records, const OrderCus
         return CustomerRefusal::NameMissing;
     if (f.Tel.isEmpty())
         return CustomerRefusal::TelMissing;
-    if (telTaken(records, f.Tel, 0))
+    if (TelTakenByOther(records, f.Tel, 0))
         return CustomerRefusal::DuplicateOnNew;
     return CustomerRefusal::None;
 }
@@ -134,38 +100,16 @@ CustomerRefusal CheckChangedOrderCustomer(const RecordStore &records, const Orde
 {
     if (f.Tel.isEmpty())
         return CustomerRefusal::TelMissing;
-    if (telTaken(records, f.Tel, ownPos))
+    if (TelTakenByOther(records, f.Tel, ownPos))
         return CustomerRefusal::DuplicateOnChange;
     return CustomerRefusal::None;
-}
-
-void ShowCustomerRefusal(CustomerRefusal refusal)
-{
-    switch (refusal) {
-    case CustomerRefusal::None:
-        return;
-    case CustomerRefusal::NameMissing:
-        ShowWarning(QStringLiteral("ﾅﾏｴが入力されていません"), QStringLiteral("ﾅﾏｴを入力して下さい。"));
-        return;
-    case CustomerRefusal::TelMissing:
-        ShowWarning(QStringLiteral("電話番号の未入力"), QStringLiteral("電話番号が入力されていません。"));
-        return;
-    case CustomerRefusal::DuplicateOnNew:
-        ShowWarning(QStringLiteral("電話番号の重複エラー"),
-                    QStringLiteral("電話番号が重複しているため、新規登録できません。"));
-        return;
-    case CustomerRefusal::DuplicateOnChange:
-        ShowWarning(QStringLiteral("電話番号の重複エラー"),
-                    QStringLiteral("電話番号が重複しているため、変更できません。"));
-        return;
-    }
 }
 
 CustomerSave RegisterOrderCustomer(AppData &data, const OrderCustomerFields &fields, OrderCustomer &held)
 {
     const CustomerRefusal refusal = CheckNewOrderCustomer(data.records, fields);
     if (refusal != CustomerRefusal::None) {
-        ShowCustomerRefusal(refusal);
+        ShowCustomerRefusal(refusal, CustomerWindow::Order);
         return CustomerSave::Refused;
     }
     const CustomerRecord added = BuildOrderCustomer(data.records, CustomerBuild::New, fields);
@@ -183,7 +127,7 @@ CustomerSave ChangeOrderCustomer(AppData &data, const OrderCustomerFields &field
     const std::optional<OrderCustomer> current = ReloadOrderCustomer(data, held.Record);
     const CustomerRefusal refusal = CheckChangedOrderCustomer(data.records, fields, current ? current->Pos : held.Pos);
     if (refusal != CustomerRefusal::None) {
-        ShowCustomerRefusal(refusal);
+        ShowCustomerRefusal(refusal, CustomerWindow::Order);
         return CustomerSave::Refused;
     }
     if (!current) {

@@ -1,6 +1,7 @@
 #pragma once
 // The customer side of the order window: finding the caller, loading a customer, registering
 // or changing one from the window's fields, and the shared take-out customer.
+#include "customers/customerform.h"
 #include "store/records.h"
 
 #include <QString>
@@ -17,17 +18,9 @@ struct OrderCustomer {
     int Pos = -1;
 };
 
-// The section-2 fields of the order window as texts (motive: list position, -1 = none).
-struct OrderCustomerFields {
-    QString Tel;
-    QString NameKana;
-    QString Zip;
-    QString City;
-    QString Banchi;
-    QString Building;
-    QString Remarks;
-    int Motive = -1;
-};
+// The section-2 fields of the order window as texts (motive: list position, -1 = none); the
+// order window's column of the customer field table says how they are stored.
+using OrderCustomerFields = CustomerFields;
 
 // The fields shown for a loaded customer (texts trimmed as read).
 OrderCustomerFields FieldsOf(const CustomerRecord &customer);
@@ -62,18 +55,16 @@ std::optional<OrderCustomer> ReloadOrderCustomer(AppData &data, const CustomerRe
 
 // A customer record from the fields. New: an all-zero record with CustomerId =
 // NextCustomerId and DmFlag 0. Change: `base` keeps everything else.
-// Tel loses its blanks, Zip its "-"; LastEditDate = now.
+// The texts cleaned up as the order window stores them; LastEditDate = now.
 enum class CustomerBuild { New, Change };
 CustomerRecord BuildOrderCustomer(const RecordStore &records, CustomerBuild mode, const OrderCustomerFields &fields,
                                   const CustomerRecord &base = CustomerRecord());
 
-// Why "顧客新規登録(&N)" or "登録内容変更(&H)" refuses the fields.
-enum class CustomerRefusal { None, NameMissing, TelMissing, DuplicateOnNew, DuplicateOnChange };
+// Why "顧客新規登録(&N)" or "登録内容変更(&H)" refuses the fields
+// (name first, then the number, then a duplicate).
 CustomerRefusal CheckNewOrderCustomer(const RecordStore &records, const OrderCustomerFields &fields);
 // Another customer (any position other than `ownPos`) with the same number refuses.
 CustomerRefusal CheckChangedOrderCustomer(const RecordStore &records, const OrderCustomerFields &fields, int ownPos);
-// The warning of a refusal (nothing for None).
-void ShowCustomerRefusal(CustomerRefusal refusal);
 
 enum class CustomerSave { Saved, Refused, Failed };
 // cmdNew: check, build as New, AddCustomer, "顧客登録が完了しました。"; `held` becomes the new

@@ -2,9 +2,12 @@
 // full-width finds its caller, and a new caller's name converted to kanji is stored as the kana.
 #include "orderdata.h"
 
+#include "customers/customerfields.h"
+#include "customers/ui/frmCustNew.h"
 #include "mock/inputmethod.h"
 #include "orders/ui/frmOrder.h"
 #include "store/cp932.h"
+#include "store/ui/inputlayer.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -115,4 +118,32 @@ TEST_F(OrderInput, ANewCallersNameTakenFromThePredictionsIsStoredWhole)
     EXPECT_EQ(prompt.last().title, QStringLiteral("登録完了"));
     const QByteArray rec = folder.read(RecordStore::kCustomerFile).mid(0, kCustomerRecordLength);
     EXPECT_EQ(rec.mid(CustomerOffsets::NameKana, 30), QByteArray("\xBD\xBD\xDE\xB7") + QByteArray(26, ' '));
+}
+
+TEST_F(OrderInput, TheCallersFieldsTakeWhatTheCustomerWindowsTakeAndNoMoreThanTheRecordHolds)
+{
+    frmCustNew customerWindow(*data);
+    for (const CustomerFieldRow &row : CustomerFieldTable()) {
+        const InputLayer *order = InputLayer::Of(get<QLineEdit>(row.control));
+        const InputLayer *customer =
+            InputLayer::Of(customerWindow.findChild<QLineEdit *>(QString::fromLatin1(row.control)));
+        ASSERT_NE(order, nullptr) << row.control;
+        ASSERT_NE(customer, nullptr) << row.control;
+        EXPECT_EQ(order->kind(), customer->kind()) << row.control;
+        EXPECT_EQ(order->byteLimit(), CustomerFieldLimit(row, CustomerWindow::Order)) << row.control;
+        EXPECT_EQ(customer->byteLimit(), CustomerFieldLimit(row, CustomerWindow::NewCustomer)) << row.control;
+    }
+
+    // A 番地 longer than the record's 46 bytes is refused where it is typed, as in the customer windows.
+    QLineEdit *banchi = get<QLineEdit>("txtBanchi");
+    banchi->setEnabled(true);
+    banchi->setFocus();
+    prompt.clear();
+    ComposeWord(banchi, {QString(24, QChar(0x3042))}, QString(24, QChar(0x3042)));
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("入力できる長さを超えています"));
+    EXPECT_EQ(prompt.last().text, QStringLiteral("この欄には半角で46文字（全角で23文字）まで入力できます。"));
+    EXPECT_TRUE(banchi->text().isEmpty());
+    ComposeWord(banchi, {QString(23, QChar(0x3042))}, QString(23, QChar(0x3042)));
+    EXPECT_EQ(banchi->text(), QString(23, QChar(0x3042)));
 }

@@ -5,10 +5,11 @@
 
 #include "mock/testprompt.h"
 #include "platform/clock.h"
-#include "sales/ui/chartcriteriapanel.h"
 #include "sales/ui/chartpanel.h"
+#include "sales/ui/salescriteriapanel.h"
 #include "sales/ui/frmChCust.h"
 #include "sales/ui/frmChSales.h"
+#include "sales/ui/frmSalesView.h"
 #include "store/appdata.h"
 #include "store/preferences.h"
 
@@ -150,7 +151,7 @@ TEST_F(ChartWindows, MonthDragTicksARunAndSlotTimesAreKept)
     {
         frmChSales w(data);
         w.show();
-        ChartCriteriaPanel *c = w.picCriteria;
+        SalesCriteriaPanel *c = w.picCriteria;
         EXPECT_EQ(c->dtpTimeS[2]->time(), QTime(11, 30));
         EXPECT_EQ(c->dtpTimeE[2]->time(), QTime(14, 0));
         EXPECT_FALSE(c->dtpTimeS[2]->isEnabled());
@@ -280,3 +281,48 @@ TEST_F(ChartWindows, BothWindowsFitTheChildAreaOfSmallScreens)
 }
 
 } // namespace
+
+TEST_F(ChartWindows, TheSearchAndTheChartShareOneCriteriaPanelInTheirOwnWords)
+{
+    auto *search = new frmSalesView(data);
+    search->show();
+    // Each window names its tabs and pickers in its own words.
+    EXPECT_EQ(search->sstSeach->tabText(0), QStringLiteral("月単位で検索"));
+    EXPECT_EQ(search->dtpDate[2]->accessibleName(), QStringLiteral("検索日"));
+    search->optTime[2]->setChecked(true);
+    search->dtpTimeE[2]->setTime(QTime(19, 30));
+    search->dtpTimeS[2]->setTime(QTime(17, 0));
+    EXPECT_EQ(search->picCriteria->Slot(), 2);
+    const QStringList searchYears = [&] {
+        QStringList years;
+        for (int i = 0; i < search->cboYear->count(); ++i)
+            years << search->cboYear->itemText(i);
+        return years;
+    }();
+    search->close(); // the window goes with its close, keeping the slot times
+
+    frmChSales chart(data);
+    chart.show();
+    SalesCriteriaPanel *c = chart.picCriteria;
+    EXPECT_EQ(c->sstSeach->tabText(0), QStringLiteral("月単位で集計"));
+    EXPECT_EQ(c->sstSeach->tabText(2), QStringLiteral("特定日で集計"));
+    EXPECT_EQ(c->dtpDate[0]->accessibleName(), QStringLiteral("集計開始日"));
+    EXPECT_EQ(c->cboYear->count(), searchYears.size());
+    EXPECT_EQ(c->cboYear->itemText(0), searchYears.value(0));
+    // The slot times the search kept are the chart's.
+    EXPECT_EQ(c->dtpTimeS[2]->time(), QTime(17, 0));
+    EXPECT_EQ(c->dtpTimeE[2]->time(), QTime(19, 30));
+    EXPECT_EQ(c->TimeRange().Start, 0);
+    c->optTime[2]->setChecked(true);
+    EXPECT_EQ(c->TimeRange().Start, 170000);
+    EXPECT_EQ(c->TimeRange().End, 193000);
+
+    // One day: the period is that day, the year before the same day a year earlier.
+    c->sstSeach->setCurrentIndex(2);
+    c->dtpDate[2]->setDate(QDate(2004, 2, 29));
+    EXPECT_EQ(c->From(), QDate(2004, 2, 29));
+    EXPECT_EQ(c->To(), QDate(2004, 2, 29));
+    const ChartPeriods day = c->Periods();
+    EXPECT_EQ(day.Start + day.End + day.PrevStart + day.PrevEnd, QStringLiteral("20040229200402292003022920030229"));
+    chart.close();
+}

@@ -2,32 +2,20 @@
 // The second tab of the new-customer window: many customers at once from a CSV file made by
 // another application. The window's own close button serves this tab too and stays usable
 // while an import runs; closing the window then abandons the import before anything is stored.
+#include "store/ui/importsteps.h"
+
 #include <QWidget>
 
 struct AppData;
-class ImportSteps;
-class QLabel;
 class QPushButton;
-class QTreeWidget;
 
-class CustomerImportTab : public QWidget
+class CustomerImportTab : public QWidget, public ImportControls
 {
     Q_OBJECT
   public:
     explicit CustomerImportTab(AppData &data, QWidget *parent = nullptr);
 
     bool IsImporting() const { return m_importing; }
-
-    QLabel *lblPath = nullptr;
-    QPushButton *cmdSan = nullptr;
-    QPushButton *cmdNext = nullptr;
-    QTreeWidget *lsvData = nullptr;
-    QTreeWidget *lsvList = nullptr;
-    QPushButton *cmdSet = nullptr;
-    QPushButton *cmdClear = nullptr;
-    QPushButton *cmdAllClear = nullptr;
-    QPushButton *cmdInport = nullptr;
-    QLabel *lblSin = nullptr;
 
   signals:
     // An import starts (true) or has ended (false): the window around the tab is closed to

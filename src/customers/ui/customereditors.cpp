@@ -1,9 +1,9 @@
 #include "customers/ui/customereditors.h"
 
+#include "customers/ui/customerfieldedits.h"
 #include "customers/ui/frmBuildingIn.h"
 #include "customers/ui/postallookup.h"
 #include "platform/ui/widgetnaming.h"
-#include "store/recordwidths.h"
 #include "store/ui/inputlayer.h"
 
 #include <QComboBox>
@@ -14,15 +14,12 @@
 namespace
 {
 
-// Limits count the bytes of the record field, so a typed value is never cut when stored; values
-// loaded from the file are shown whole whatever their length.
-QLineEdit *field(QWidget *parent, const char *name, InputKind kind, int byteLimit,
-                 Qt::InputMethodHints hints = Qt::ImhNone)
+QLineEdit *field(QWidget *parent, const char *name, CustomerWindow window, Qt::InputMethodHints hints = Qt::ImhNone)
 {
     auto *e = named(new QLineEdit(parent), name);
     if (hints != Qt::ImhNone)
         e->setInputMethodHints(hints);
-    InputLayer::Equip(e, kind, byteLimit);
+    EquipCustomerField(e, window);
     return e;
 }
 
@@ -31,13 +28,14 @@ QLineEdit *field(QWidget *parent, const char *name, InputKind kind, int byteLimi
 CustomerEditors MakeCustomerEditors(QWidget *parent, const CustomerEditorOptions &o)
 {
     CustomerEditors e;
-    e.txtTel = field(parent, "txtTel", InputKind::InputMethodOff, 12, Qt::ImhDialableCharactersOnly);
-    e.txtNameKana = field(parent, "txtNameKana", InputKind::HalfWidthKana, CustomerFieldWidth::NameKana);
-    e.txtZip = field(parent, "txtZip", InputKind::InputMethodOff, CustomerFieldWidth::Zip);
+    const CustomerWindow w = o.withPoints ? CustomerWindow::Detail : CustomerWindow::NewCustomer;
+    e.txtTel = field(parent, "txtTel", w, Qt::ImhDialableCharactersOnly);
+    e.txtNameKana = field(parent, "txtNameKana", w);
+    e.txtZip = field(parent, "txtZip", w);
     e.cmdZip = named(new QPushButton(o.zipCaption, parent), "cmdZip", QStringLiteral("郵便番号の参照"));
-    e.txtShiku = field(parent, "txtShiku", InputKind::Japanese, CustomerFieldWidth::City);
-    e.txtBanchi = field(parent, "txtBanchi", InputKind::Japanese, CustomerFieldWidth::Banchi);
-    e.txtBuilding = field(parent, "txtBuilding", InputKind::Japanese, CustomerFieldWidth::Building);
+    e.txtShiku = field(parent, "txtShiku", w);
+    e.txtBanchi = field(parent, "txtBanchi", w);
+    e.txtBuilding = field(parent, "txtBuilding", w);
     e.cmdBuilding =
         named(new QPushButton(QStringLiteral("参照(&S)"), parent), "cmdBuilding", QStringLiteral("マンション名の参照"));
     e.cboDouki = named(new QComboBox(parent), "cboDouki");
@@ -46,22 +44,25 @@ CustomerEditors MakeCustomerEditors(QWidget *parent, const CustomerEditorOptions
     e.optDM[0] = named(new QRadioButton(QStringLiteral("する"), parent), "optDM0", QStringLiteral("DM送付する"));
     e.optDM[1] = named(new QRadioButton(QStringLiteral("しない"), parent), "optDM1", QStringLiteral("DM送付しない"));
     e.optDM[0]->setChecked(true);
-    e.txtEtc = field(parent, "txtEtc", InputKind::Japanese, CustomerFieldWidth::Remarks);
-    if (o.withPoints)
-        e.txtPoint = field(parent, "txtPoint", InputKind::InputMethodOff, 6, Qt::ImhDigitsOnly);
+    e.txtEtc = field(parent, "txtEtc", w);
+    if (o.withPoints) {
+        // Points are a number of the record, not one of its texts: six digits at most.
+        e.txtPoint = named(new QLineEdit(parent), "txtPoint");
+        e.txtPoint->setInputMethodHints(Qt::ImhDigitsOnly);
+        InputLayer::Equip(e.txtPoint, InputKind::InputMethodOff, 6);
+    }
     return e;
+}
+
+CustomerFieldEdits CustomerEditors::edits() const
+{
+    return {txtTel, txtNameKana, txtZip, txtShiku, txtBanchi, txtBuilding, txtEtc};
 }
 
 CustomerFormFields CustomerEditors::fields() const
 {
     CustomerFormFields f;
-    f.Tel = txtTel->text();
-    f.NameKana = txtNameKana->text();
-    f.Zip = txtZip->text();
-    f.City = txtShiku->text();
-    f.Banchi = txtBanchi->text();
-    f.Building = txtBuilding->text();
-    f.Remarks = txtEtc->text();
+    ReadCustomerTexts(edits(), f);
     if (txtPoint)
         f.Points = txtPoint->text();
     f.Motive = cboDouki->currentIndex();
@@ -69,15 +70,9 @@ CustomerFormFields CustomerEditors::fields() const
     return f;
 }
 
-void CustomerEditors::show(const CustomerFormFields &f)
+void CustomerEditors::showFields(const CustomerFormFields &f)
 {
-    txtTel->setText(f.Tel);
-    txtNameKana->setText(f.NameKana);
-    txtZip->setText(f.Zip);
-    txtShiku->setText(f.City);
-    txtBanchi->setText(f.Banchi);
-    txtBuilding->setText(f.Building);
-    txtEtc->setText(f.Remarks);
+    ShowCustomerTexts(edits(), f);
     if (txtPoint)
         txtPoint->setText(f.Points);
     cboDouki->setCurrentIndex(f.Motive >= 0 && f.Motive < cboDouki->count() ? f.Motive : -1);
@@ -87,11 +82,10 @@ void CustomerEditors::show(const CustomerFormFields &f)
 void ConnectCustomerEditors(QWidget *window, const CustomerEditors &e, QStringList &buildingList,
                             const std::function<void()> &changed)
 {
-    for (QLineEdit *edit :
-         {e.txtTel, e.txtNameKana, e.txtZip, e.txtShiku, e.txtBanchi, e.txtBuilding, e.txtEtc, e.txtPoint}) {
-        if (edit)
-            QObject::connect(edit, &QLineEdit::textChanged, window, [changed] { changed(); });
-    }
+    for (QLineEdit *edit : e.edits())
+        QObject::connect(edit, &QLineEdit::textChanged, window, [changed] { changed(); });
+    if (e.txtPoint)
+        QObject::connect(e.txtPoint, &QLineEdit::textChanged, window, [changed] { changed(); });
     QObject::connect(e.cboDouki, &QComboBox::activated, window, [changed] { changed(); });
 
     const auto zipRule = [e] { e.cmdZip->setEnabled(!e.txtZip->text().isEmpty() || !e.txtShiku->text().isEmpty()); };

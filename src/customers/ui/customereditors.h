@@ -1,7 +1,8 @@
 #pragma once
 // The fields the new-customer window and the detail window share: built once here, each window
-// lays them out and keeps them as its own named members.
+// lays them out and inherits them as its own named members.
 #include "customers/customerform.h"
+#include "customers/ui/customerfieldedits.h"
 
 #include <QStringList>
 
@@ -27,8 +28,9 @@ struct CustomerEditors {
     QLineEdit *txtEtc = nullptr;
     QLineEdit *txtPoint = nullptr; // detail window only
 
+    CustomerFieldEdits edits() const;
     CustomerFormFields fields() const;
-    void show(const CustomerFormFields &fields);
+    void showFields(const CustomerFormFields &fields);
 };
 
 struct CustomerEditorOptions {

@@ -23,6 +23,8 @@
 namespace
 {
 
+constexpr CustomerWindow kWindow = CustomerWindow::Detail;
+
 QLabel *valueLabel(QWidget *parent, const char *name)
 {
     auto *l = named(new QLabel(parent), name);
@@ -61,7 +63,7 @@ frmCust::frmCust(AppData &data, int customerPos, QWidget *parent) : QDialog(pare
     layout->addWidget(tabMain, 1);
     layout->addLayout(buttons);
 
-    ConnectCustomerEditors(this, m_editors, m_data.settings.BuildingList, [this] { cmdOk[1]->setEnabled(true); });
+    ConnectCustomerEditors(this, *this, m_data.settings.BuildingList, [this] { cmdOk[1]->setEnabled(true); });
     m_fieldCheck = new LeaveFieldCheck(this);
     m_fieldCheck->watch(txtTel, LeaveFieldCheck::Phone());
     m_fieldCheck->watch(txtPoint, LeaveFieldCheck::Number());
@@ -83,20 +85,7 @@ QWidget *frmCust::buildCustomerTab()
     options.zipCaption = QStringLiteral("参照(&S)...");
     options.withPoints = true;
     options.motives = m_data.settings.MotiveList;
-    m_editors = MakeCustomerEditors(page, options);
-    txtTel = m_editors.txtTel;
-    txtNameKana = m_editors.txtNameKana;
-    txtZip = m_editors.txtZip;
-    cmdZip = m_editors.cmdZip;
-    txtShiku = m_editors.txtShiku;
-    txtBanchi = m_editors.txtBanchi;
-    txtBuilding = m_editors.txtBuilding;
-    cmdBuilding = m_editors.cmdBuilding;
-    cboDouki = m_editors.cboDouki;
-    optDM[0] = m_editors.optDM[0];
-    optDM[1] = m_editors.optDM[1];
-    txtEtc = m_editors.txtEtc;
-    txtPoint = m_editors.txtPoint;
+    static_cast<CustomerEditors &>(*this) = MakeCustomerEditors(page, options);
     lblID = valueLabel(page, "lblID");
     lblFirstDay = valueLabel(page, "lblFirstDay");
     lblLastDay = valueLabel(page, "lblLastDay");
@@ -127,12 +116,12 @@ QWidget *frmCust::buildCustomerTab()
         return holder;
     };
     addRow(QStringLiteral("顧客ID："), fixedWidth(lblID, 120), nullptr, lblID);
-    addRow(QStringLiteral("電話番号："), txtTel);
-    addRow(QStringLiteral("ﾅﾏｴ："), txtNameKana);
-    addRow(QStringLiteral("郵便番号："), txtZip, cmdZip);
-    addRow(QStringLiteral("市区町村："), txtShiku);
-    addRow(QStringLiteral("番地："), txtBanchi);
-    addRow(QStringLiteral("マンション名："), txtBuilding, cmdBuilding);
+    addRow(CustomerFieldCaption("txtTel", kWindow), txtTel);
+    addRow(CustomerFieldCaption("txtNameKana", kWindow), txtNameKana);
+    addRow(CustomerFieldCaption("txtZip", kWindow), txtZip, cmdZip);
+    addRow(CustomerFieldCaption("txtShiku", kWindow), txtShiku);
+    addRow(CustomerFieldCaption("txtBanchi", kWindow), txtBanchi);
+    addRow(CustomerFieldCaption("txtBuilding", kWindow), txtBuilding, cmdBuilding);
     addRow(QStringLiteral("利用動機："), cboDouki);
     auto *dm = new QHBoxLayout;
     dm->addWidget(optDM[0]);
@@ -142,7 +131,7 @@ QWidget *frmCust::buildCustomerTab()
     dmCaption->setBuddy(optDM[0]);
     grid->addWidget(dmCaption, row, 0);
     grid->addLayout(dm, row++, 1, 1, 2);
-    addRow(QStringLiteral("備考："), txtEtc);
+    addRow(CustomerFieldCaption("txtEtc", kWindow), txtEtc);
     addRow(QStringLiteral("ポイント："), fixedWidth(txtPoint, 100), nullptr, txtPoint);
 
     // The usage figures the orders keep: shown, never typed.
@@ -179,7 +168,7 @@ void frmCust::openWindow(int pos)
     m_loadedTel = TrimField(m_record.Tel);
     m_loadedFields = FieldsOfCustomer(m_record);
 
-    m_editors.show(m_loadedFields);
+    showFields(m_loadedFields);
     if (m_loaded) {
         lblID->setText(FormatCustomerNo(m_record.CustomerId));
         lblKinyu->setText(LastEditText(m_record.LastEditDate));
@@ -209,8 +198,8 @@ bool frmCust::Save(bool closeAfter)
     }
     if (!m_fieldCheck->checkFocusedField())
         return false;
-    const CustomerFormFields fields = m_editors.fields();
-    if (TelTakenOnChange(m_data.records, fields.Tel, m_loadedTel, m_pos)) {
+    const CustomerFormFields typed = fields();
+    if (TelTakenOnChange(m_data.records, typed.Tel, m_loadedTel, m_pos)) {
         ShowTelTakenOnChange();
         tabMain->setCurrentWidget(tabCustomer);
         txtTel->setFocus();
@@ -219,11 +208,11 @@ bool frmCust::Save(bool closeAfter)
     }
     CustomerRecord changed = m_record;
     // Nothing changed is nothing to write: a long stored value stays as the file has it.
-    if (ApplyEditedCustomerFields(changed, m_loadedFields, fields, Clock::Now())) {
+    if (ApplyEditedCustomerFields(changed, m_loadedFields, typed, Clock::Now())) {
         if (!m_data.records.UpdateCustomer(m_pos, changed))
             return false;
         m_record = changed;
-        m_loadedFields = fields;
+        m_loadedFields = typed;
     }
     lblKinyu->setText(LastEditText(m_record.LastEditDate));
     cmdOk[1]->setEnabled(false);

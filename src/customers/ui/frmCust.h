@@ -15,7 +15,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 struct AppData;
 
-class frmCust : public QDialog
+class frmCust : public QDialog, public CustomerEditors
 {
     Q_OBJECT
   public:
@@ -32,23 +32,8 @@ class frmCust : public QDialog
     QTabWidget *tabMain = nullptr;
     QWidget *tabCustomer = nullptr;
     QWidget *tabHistory = nullptr;
-    QLabel *lblID = nullptr;
-    QLineEdit *txtTel = nullptr;
-    QLineEdit *txtNameKana = nullptr;
-    QLineEdit *txtZip = nullptr;
-    QPushButton *cmdZip = nullptr;
-    QLineEdit *txtShiku = nullptr;
-    QLineEdit *txtBanchi = nullptr;
-    QLineEdit *txtBuilding = nullptr;
-    QPushButton *cmdBuilding = nullptr;
-    QComboBox *cboDouki = nullptr;
-    QRadioButton *optDM[2] = {nullptr, nullptr};
-    QLineEdit *txtEtc = nullptr;
-    QLineEdit *txtPoint = nullptr;
-    QLabel *lblFirstDay = nullptr;
-    QLabel *lblLastDay = nullptr;
-    QLabel *lblCount = nullptr;
-    QLabel *lblKinyu = nullptr;
+    // The number and the usage figures: shown, never typed.
+    QLabel *lblID = nullptr, *lblFirstDay = nullptr, *lblLastDay = nullptr, *lblCount = nullptr, *lblKinyu = nullptr;
     QTreeWidget *lsvSales = nullptr;
     QTreeWidget *lsvGoods = nullptr;
     QPushButton *cmdOk[2] = {nullptr, nullptr}; // "OK", "適用(&A)"
@@ -70,7 +55,6 @@ class frmCust : public QDialog
     void sortBy(QTreeWidget *list, int column, int &sortColumn, SortOrder &order);
 
     AppData &m_data;
-    CustomerEditors m_editors;
     LeaveFieldCheck *m_fieldCheck = nullptr;
     CustomerRecord m_record;
     int m_pos = -1;

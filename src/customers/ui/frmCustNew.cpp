@@ -21,6 +21,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace
+{
+constexpr CustomerWindow kWindow = CustomerWindow::NewCustomer;
+} // namespace
+
 frmCustNew::frmCustNew(AppData &data, QWidget *parent) : QDialog(parent), m_data(data)
 {
     named(this, "frmCustNew");
@@ -45,7 +50,7 @@ frmCustNew::frmCustNew(AppData &data, QWidget *parent) : QDialog(parent), m_data
     layout->addWidget(tabMain, 1);
     layout->addLayout(closeRow);
 
-    ConnectCustomerEditors(this, m_editors, m_data.settings.BuildingList, [this] { m_changed = true; });
+    ConnectCustomerEditors(this, *this, m_data.settings.BuildingList, [this] { m_changed = true; });
     m_fieldCheck = new LeaveFieldCheck(this);
     m_fieldCheck->watch(txtTel, LeaveFieldCheck::Phone());
     connect(cmdOk, &QPushButton::clicked, this, [this] {
@@ -69,19 +74,7 @@ QWidget *frmCustNew::buildInputTab()
     CustomerEditorOptions options;
     options.zipCaption = QStringLiteral("参照(&R)");
     options.motives = m_data.settings.MotiveList;
-    m_editors = MakeCustomerEditors(page, options);
-    txtTel = m_editors.txtTel;
-    txtNameKana = m_editors.txtNameKana;
-    txtZip = m_editors.txtZip;
-    cmdZip = m_editors.cmdZip;
-    txtShiku = m_editors.txtShiku;
-    txtBanchi = m_editors.txtBanchi;
-    txtBuilding = m_editors.txtBuilding;
-    cmdBuilding = m_editors.cmdBuilding;
-    cboDouki = m_editors.cboDouki;
-    optDM[0] = m_editors.optDM[0];
-    optDM[1] = m_editors.optDM[1];
-    txtEtc = m_editors.txtEtc;
+    static_cast<CustomerEditors &>(*this) = MakeCustomerEditors(page, options);
 
     auto *dm = new QHBoxLayout;
     dm->addWidget(optDM[0]);
@@ -98,18 +91,19 @@ QWidget *frmCustNew::buildInputTab()
             grid->addWidget(beside, row, 2);
         ++row;
     };
-    addRow(QStringLiteral("電話番号："), txtTel, hint(QStringLiteral("（ハイホンなしで）"), txtTel, page));
-    addRow(QStringLiteral("ﾅﾏｴ："), txtNameKana, hint(QStringLiteral("（半角ｶﾅ）"), txtNameKana, page));
-    addRow(QStringLiteral("郵便番号："), txtZip, cmdZip);
-    addRow(QStringLiteral("市区町村："), txtShiku);
-    addRow(QStringLiteral("番地："), txtBanchi);
-    addRow(QStringLiteral("ﾏﾝｼｮﾝ名等："), txtBuilding, cmdBuilding);
+    addRow(CustomerFieldCaption("txtTel", kWindow), txtTel, hint(QStringLiteral("（ハイホンなしで）"), txtTel, page));
+    addRow(CustomerFieldCaption("txtNameKana", kWindow), txtNameKana,
+           hint(QStringLiteral("（半角ｶﾅ）"), txtNameKana, page));
+    addRow(CustomerFieldCaption("txtZip", kWindow), txtZip, cmdZip);
+    addRow(CustomerFieldCaption("txtShiku", kWindow), txtShiku);
+    addRow(CustomerFieldCaption("txtBanchi", kWindow), txtBanchi);
+    addRow(CustomerFieldCaption("txtBuilding", kWindow), txtBuilding, cmdBuilding);
     addRow(QStringLiteral("利用動機："), cboDouki);
     auto *dmCaption = new QLabel(QStringLiteral("DM送付："), page);
     dmCaption->setBuddy(optDM[0]);
     grid->addWidget(dmCaption, row, 0);
     grid->addLayout(dm, row++, 1, 1, 2);
-    addRow(QStringLiteral("備考："), txtEtc);
+    addRow(CustomerFieldCaption("txtEtc", kWindow), txtEtc);
 
     cmdOk = named(new QPushButton(QStringLiteral("新規登録(&N)"), page), "cmdOk");
     auto *buttons = new QHBoxLayout;
@@ -150,7 +144,7 @@ bool frmCustNew::cmdOk_Click()
     if (!m_fieldCheck->checkFocusedField())
         return false;
     int pos = -1;
-    const CustomerSaveResult result = RegisterCustomer(m_data.records, m_editors.fields(), pos);
+    const CustomerSaveResult result = RegisterCustomer(m_data.records, fields(), pos);
     if (result == CustomerSaveResult::Saved) {
         m_registeredPos = pos;
         m_changed = false;

@@ -14,7 +14,7 @@ class QPushButton;
 class QTabWidget;
 struct AppData;
 
-class frmCustNew : public QDialog
+class frmCustNew : public QDialog, public CustomerEditors
 {
     Q_OBJECT
   public:
@@ -30,17 +30,6 @@ class frmCustNew : public QDialog
     QTabWidget *tabMain = nullptr;
     QWidget *tabInput = nullptr;
     CustomerImportTab *tabImport = nullptr;
-    QLineEdit *txtTel = nullptr;
-    QLineEdit *txtNameKana = nullptr;
-    QLineEdit *txtZip = nullptr;
-    QPushButton *cmdZip = nullptr;
-    QLineEdit *txtShiku = nullptr;
-    QLineEdit *txtBanchi = nullptr;
-    QLineEdit *txtBuilding = nullptr;
-    QPushButton *cmdBuilding = nullptr;
-    QComboBox *cboDouki = nullptr;
-    QRadioButton *optDM[2] = {nullptr, nullptr};
-    QLineEdit *txtEtc = nullptr;
     QPushButton *cmdOk = nullptr;
     QPushButton *cmdCancel = nullptr;
 
@@ -55,7 +44,6 @@ class frmCustNew : public QDialog
     void clearImportProgress();
 
     AppData &m_data;
-    CustomerEditors m_editors;
     LeaveFieldCheck *m_fieldCheck = nullptr;
     bool m_changed = false;
     std::optional<int> m_registeredPos;

@@ -1,22 +1,17 @@
 #include "customers/ui/frmTelDataIn.h"
 
 #include "customers/phonebookimport.h"
-#include "customers/ui/importsteps.h"
 #include "platform/prompt.h"
 #include "platform/ui/widgetnaming.h"
 #include "store/appdata.h"
-#include "store/importsource.h"
+#include "store/ui/importsteps.h"
 
-#include <QApplication>
+#include <QBoxLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace
 {
@@ -44,33 +39,16 @@ frmTelDataIn::frmTelDataIn(AppData &data, QWidget *parent) : QDialog(parent), m_
     layout->addWidget(intro);
     layout->addWidget(benefit);
 
-    m_steps = new ImportSteps(this, {QStringLiteral("１．インポートしたい電話帳データ（CSV形式）を指定してください。"),
-                                     QStringLiteral("電話帳データのインポート"), PhoneBookImport::TargetCaptions()});
-    lblPath = m_steps->lblPath;
-    cmdSan = m_steps->cmdSan;
-    cmdNext = m_steps->cmdNext;
-    lsvData = m_steps->lsvData;
-    lsvList = m_steps->lsvList;
-    cmdSet = m_steps->cmdSet;
-    cmdClear = m_steps->cmdClear;
-    cmdAllClear = m_steps->cmdAllClear;
-    layout->addWidget(m_steps->fileStep());
-    layout->addWidget(m_steps->mappingStep(), 1);
-
-    const ImportRow step3 = MakeImportRow();
-    cmdInport = step3.cmdInport;
-    lblSin = step3.lblSin;
+    m_steps =
+        ImportSteps::Install(this, *this, layout, {QStringLiteral("電話帳データ"), PhoneBookImport::TargetCaptions()});
     cmdDel = Button("cmdDel", QStringLiteral("電話帳データを削除する(&D)"));
     cmdCancel = Button("cmdCancel", QStringLiteral("閉じる"));
-    step3.row->addWidget(cmdDel);
-    step3.row->addWidget(cmdCancel);
-    layout->addWidget(step3.box);
+    m_steps->importRow()->addWidget(cmdDel);
+    m_steps->importRow()->addWidget(cmdCancel);
 
-    cmdInport->setEnabled(false);
     cmdDel->setEnabled(m_data.records.PhoneBookCount() > 0);
     resize(640, 520);
 
-    connect(m_steps, &ImportSteps::mappingChanged, this, [this] { cmdInport->setEnabled(m_steps->anyMapped()); });
     connect(cmdInport, &QPushButton::clicked, this, &frmTelDataIn::cmdInport_Click);
     connect(cmdDel, &QPushButton::clicked, this, &frmTelDataIn::cmdDel_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -79,52 +57,30 @@ frmTelDataIn::frmTelDataIn(AppData &data, QWidget *parent) : QDialog(parent), m_
 void frmTelDataIn::setControlsEnabled(bool enabled)
 {
     m_steps->setControlsEnabled(enabled);
-    cmdInport->setEnabled(enabled && m_steps->anyMapped());
     cmdDel->setEnabled(enabled && m_data.records.PhoneBookCount() > 0);
 }
 
 void frmTelDataIn::cmdInport_Click()
 {
-    const CsvTable &rows = m_steps->rows();
-    const int total = int(rows.size());
-    if (Prompt().ask({PromptIcon::Information, QStringLiteral("インポートの確認"), ImportSource::ConfirmText(total),
-                      PromptButtons::YesNo}) != PromptAnswer::Yes)
+    if (!m_steps->ConfirmImport())
         return;
-
-    PhoneBookImport::Mapping mapping{};
-    const std::vector<int> columns = m_steps->columns();
-    std::copy_n(columns.begin(), std::min<size_t>(columns.size(), mapping.size()), mapping.begin());
 
     const QPointer<frmTelDataIn> self(this);
     PhoneBookImport::Checked checked;
     {
         WaitCursor wait;
         setControlsEnabled(false);
-        const int step = std::max(1, total / 300);
-        checked = PhoneBookImport::CheckRows(rows, mapping, m_data.records, [&](int done) {
-            if (done % step != 0 && done != total && done != 1)
-                return true;
-            lblSin->setText(QStringLiteral("%1/%2").arg(done).arg(total));
-            QApplication::processEvents();
-            // "閉じる" stays usable: closing the window abandons the import before anything is stored.
-            return !self.isNull() && isVisible();
-        });
+        // "閉じる" stays usable: closing the window abandons the import before anything is stored.
+        checked = PhoneBookImport::CheckRows(m_steps->rows(), m_steps->mapping<PhoneBookImport::TargetCount>(),
+                                             m_data.records, m_steps->Progress());
     }
     if (self.isNull())
         return;
-    if (!isVisible()) {
-        lblSin->clear();
-        setControlsEnabled(true);
-        return;
+    if (isVisible()) {
+        m_steps->StoreAndShow(checked.batch, checked.failures,
+                              [this](const auto &batch) { return m_data.records.AppendPhoneBookEntries(batch); });
     }
-
-    int stored = 0;
-    if (!checked.batch.empty() && m_data.records.AppendPhoneBookEntries(checked.batch))
-        stored = int(checked.batch.size());
     setControlsEnabled(true);
-    ShowInformation(QStringLiteral("インポート結果"), ImportSource::ResultText(total, stored));
-    if (!checked.failures.isEmpty() && !ImportSource::WriteErrorLog(checked.failures))
-        ImportSource::ReportErrorLogFailure();
     lblSin->clear();
 }
 

@@ -230,27 +230,24 @@ void frmOrder::cmdCheck_Click()
     txtNameKana->selectAll();
 }
 
+CustomerFieldEdits frmOrder::customerEdits() const
+{
+    return {txtTel, txtNameKana, txtZip, txtShiku, txtBanchi, txtBuilding, txtEtc};
+}
+
 void frmOrder::showFields(const OrderCustomerFields &f)
 {
-    txtNameKana->setText(f.NameKana);
-    txtZip->setText(f.Zip);
-    txtShiku->setText(f.City);
-    txtBanchi->setText(f.Banchi);
-    txtBuilding->setText(f.Building);
-    txtEtc->setText(f.Remarks);
+    // The phone number stays as the clerk typed it.
+    CustomerFieldEdits edits = customerEdits();
+    edits[0] = nullptr;
+    ShowCustomerTexts(edits, f);
     cboDouki->setCurrentIndex(f.Motive >= 0 && f.Motive < cboDouki->count() ? f.Motive : -1);
 }
 
 OrderCustomerFields frmOrder::windowFields() const
 {
     OrderCustomerFields f;
-    f.Tel = txtTel->text();
-    f.NameKana = txtNameKana->text();
-    f.Zip = txtZip->text();
-    f.City = txtShiku->text();
-    f.Banchi = txtBanchi->text();
-    f.Building = txtBuilding->text();
-    f.Remarks = txtEtc->text();
+    ReadCustomerTexts(customerEdits(), f);
     f.Motive = cboDouki->currentIndex();
     return f;
 }

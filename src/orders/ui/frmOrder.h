@@ -1,6 +1,7 @@
 #pragma once
 // The order window: a telephone order from the caller's number to the stored sale. Three
 // numbered sections (phone, customer, menu) and the pricing area; mostly driven by keyboard.
+#include "customers/ui/customerfieldedits.h"
 #include "orders/ordercustomer.h"
 #include "orders/ui/ordermenuarea.h"
 #include "platform/ui/refreshable.h"
@@ -27,7 +28,6 @@ class CallerCardPanel;
 class KanaKeyboard;
 class LeaveFieldCheck;
 class MenuBoardPanel;
-struct OrderCustomerFields;
 struct AppData;
 
 class frmOrder : public QWidget, public Refreshable, public OrderMenuArea
@@ -142,6 +142,8 @@ class frmOrder : public QWidget, public Refreshable, public OrderMenuArea
     void clearCustomerFields();
     void resetForManualEntry();
     void showCallerCard();
+    // The customer's text fields in the order of the customer field table.
+    CustomerFieldEdits customerEdits() const;
     void showFields(const OrderCustomerFields &fields);
     OrderCustomerFields windowFields() const;
     // Pending lines before a new customer: true to go on, false when the caller stops here.

@@ -2,6 +2,7 @@
 // the menu (section 3) and the amounts with the confirm button.
 #include "orders/ui/frmOrder.h"
 
+#include "customers/ui/customerfieldedits.h"
 #include "orders/pricing.h"
 #include "orders/ui/callercardpanel.h"
 #include "orders/ui/kanakeyboard.h"
@@ -28,8 +29,6 @@
 #include <algorithm>
 
 #include "platform/ui/widgetnaming.h"
-#include "store/recordwidths.h"
-#include "store/ui/inputlayer.h"
 
 const QString frmOrder::kConfirmPrintCaption = QStringLiteral(" 注文確定＆印刷 ");
 const QString frmOrder::kConfirmCaption = QStringLiteral("     注文確定     ");
@@ -113,14 +112,14 @@ QGroupBox *frmOrder::buildPhoneSection()
     grid->setContentsMargins(6, 4, 6, 4);
     grid->setVerticalSpacing(3);
 
-    txtTel = named(new QLineEdit(fraTel), "txtTel", QStringLiteral("注文者電話番号"));
+    txtTel = named(new QLineEdit(fraTel), "txtTel", CustomerFieldCaption("txtTel", CustomerWindow::Order));
     QFont big = txtTel->font();
     big.setPointSizeF(big.pointSizeF() * 1.3);
     big.setBold(true);
     txtTel->setFont(big);
     txtTel->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    // The record holds 14 bytes; full-width digits typed with the input method on arrive as ASCII.
-    InputLayer::Equip(txtTel, InputKind::InputMethodOff, CustomerFieldWidth::Tel);
+    // Full-width digits typed with the input method on arrive as ASCII.
+    EquipCustomerField(txtTel, CustomerWindow::Order);
     QLabel *telHint = hint(QStringLiteral("（ハイホンなしで入力）"), txtTel, fraTel);
     cmdCheck = named(new QPushButton(QStringLiteral("顧客チェック(&G)"), fraTel), "cmdCheck");
 
@@ -175,35 +174,30 @@ QGroupBox *frmOrder::buildCustomerSection()
     cmdBuilding = named(new QPushButton(QStringLiteral("参照(&S)..."), fraCust), "cmdBuilding");
     cboDouki = named(new QComboBox(fraCust), "cboDouki");
     txtEtc = named(new QLineEdit(fraCust), "txtEtc");
-    // Limits count the bytes of the customer record's fields, so nothing is cut when stored.
-    InputLayer::Equip(txtNameKana, InputKind::HalfWidthKana, CustomerFieldWidth::NameKana);
-    InputLayer::Equip(txtZip, InputKind::InputMethodOff, CustomerFieldWidth::Zip);
-    InputLayer::Equip(txtShiku, InputKind::Japanese, CustomerFieldWidth::City);
-    InputLayer::Equip(txtBanchi, InputKind::Japanese, CustomerFieldWidth::Banchi);
-    InputLayer::Equip(txtBuilding, InputKind::Japanese, CustomerFieldWidth::Building);
-    InputLayer::Equip(txtEtc, InputKind::Japanese, CustomerFieldWidth::Remarks);
+    for (QLineEdit *edit : customerEdits())
+        EquipCustomerField(edit, CustomerWindow::Order);
     cmdNew = named(new QPushButton(QStringLiteral("顧客新規登録(&N)"), fraCust), "cmdNew");
     cmdChange = named(new QPushButton(QStringLiteral("登録内容変更(&H)"), fraCust), "cmdChange");
     cmdCust = named(new QPushButton(QStringLiteral("顧客詳細(&K)"), fraCust), "cmdCust");
 
     int row = 0;
     grid->addWidget(lblMsg, row++, 0, 1, 3);
-    grid->addWidget(caption(QStringLiteral("ﾅﾏｴ："), txtNameKana, fraCust), row, 0);
+    grid->addWidget(caption(CustomerFieldCaption("txtNameKana", CustomerWindow::Order), txtNameKana, fraCust), row, 0);
     grid->addWidget(txtNameKana, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("（半角ｶﾅ）"), fraCust), row++, 2);
-    grid->addWidget(caption(QStringLiteral("郵便番号："), txtZip, fraCust), row, 0);
+    grid->addWidget(caption(CustomerFieldCaption("txtZip", CustomerWindow::Order), txtZip, fraCust), row, 0);
     grid->addWidget(txtZip, row, 1);
     grid->addWidget(cmdZip, row++, 2);
-    grid->addWidget(caption(QStringLiteral("市区町村："), txtShiku, fraCust), row, 0);
+    grid->addWidget(caption(CustomerFieldCaption("txtShiku", CustomerWindow::Order), txtShiku, fraCust), row, 0);
     grid->addWidget(txtShiku, row++, 1, 1, 2);
-    grid->addWidget(caption(QStringLiteral("番地："), txtBanchi, fraCust), row, 0);
+    grid->addWidget(caption(CustomerFieldCaption("txtBanchi", CustomerWindow::Order), txtBanchi, fraCust), row, 0);
     grid->addWidget(txtBanchi, row++, 1, 1, 2);
-    grid->addWidget(caption(QStringLiteral("ﾏﾝｼｮﾝ名："), txtBuilding, fraCust), row, 0);
+    grid->addWidget(caption(CustomerFieldCaption("txtBuilding", CustomerWindow::Order), txtBuilding, fraCust), row, 0);
     grid->addWidget(txtBuilding, row, 1);
     grid->addWidget(cmdBuilding, row++, 2);
     grid->addWidget(caption(QStringLiteral("利用動機："), cboDouki, fraCust), row, 0);
     grid->addWidget(cboDouki, row++, 1, 1, 2);
-    grid->addWidget(caption(QStringLiteral("備考："), txtEtc, fraCust), row, 0);
+    grid->addWidget(caption(CustomerFieldCaption("txtEtc", CustomerWindow::Order), txtEtc, fraCust), row, 0);
     grid->addWidget(txtEtc, row++, 1, 1, 2);
     auto *buttons = new QGridLayout;
     buttons->setSpacing(3);

@@ -3,7 +3,7 @@
 #include "platform/clock.h"
 #include "platform/ui/widgetnaming.h"
 #include "sales/chartareas.h"
-#include "sales/ui/chartcriteriapanel.h"
+#include "sales/ui/salescriteriapanel.h"
 #include "sales/ui/chartpanel.h"
 #include "store/appdata.h"
 #include "store/helpers.h"
@@ -33,8 +33,13 @@ frmChSales::frmChSales(AppData &data, QWidget *parent) : QWidget(parent), m_data
     setObjectName(QStringLiteral("frmChSales"));
     setWindowTitle(QStringLiteral("売上分析"));
     const QDate today = Clock::Now().date();
-    picCriteria = named(new ChartCriteriaPanel(ChartYearList(today.year(), data.records.OldestSalesDate), today, this),
-                        "picCriteria");
+    SalesCriteriaOptions criteria;
+    criteria.verb = QStringLiteral("集計");
+    criteria.spokenName = QStringLiteral("集計期間");
+    criteria.datePrefix = criteria.verb;
+    criteria.years = ChartYearList(today.year(), data.records.OldestSalesDate);
+    criteria.today = today;
+    picCriteria = named(new SalesCriteriaPanel(criteria, this), "picCriteria");
     picCriteria->LoadSlotTimes();
 
     cboSyu = named(new QComboBox(this), "cboSyu");

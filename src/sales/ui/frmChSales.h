@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-class ChartCriteriaPanel;
+class SalesCriteriaPanel;
 class ChartPanel;
 class QComboBox;
 class QLabel;
@@ -30,7 +30,7 @@ class frmChSales : public QWidget
     void cmdPrint_Click();
     void cmdClip_Click();
 
-    ChartCriteriaPanel *picCriteria;
+    SalesCriteriaPanel *picCriteria;
     QComboBox *cboSyu;
     QPushButton *cmdGo;
     QPushButton *cmdPrint;

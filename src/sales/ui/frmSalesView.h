@@ -19,6 +19,7 @@ class QTabWidget;
 class QTimeEdit;
 class QTreeView;
 class QTreeWidget;
+class SalesCriteriaPanel;
 class SalesRowModel;
 struct AppData;
 
@@ -51,6 +52,8 @@ class frmSalesView : public QWidget, public Refreshable
     void directMailDeclined(const QString &customerId);
 
   public:
+    SalesCriteriaPanel *picCriteria;
+    // The criteria panel's controls, under the names the window has always had.
     QTabWidget *sstSeach;
     QComboBox *cboYear;
     std::array<QCheckBox *, 12> chkMonth;
@@ -68,18 +71,9 @@ class frmSalesView : public QWidget, public Refreshable
     QPushButton *cmdGo, *cmdCust, *cmdDel, *cmdSales, *cmdStaff;
 
   protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
   private:
-    QWidget *buildMonthTab();
-    QWidget *buildPeriodTab();
-    QWidget *buildDayTab();
-    QWidget *buildTimeBox();
-    void loadSlotTimes();
-    void saveSlotTimes();
-    void timeChoiceChanged();
-    void keepSlotOrder(int slot, bool startMoved);
     void setResultButtons(bool enabled);
     void clearDetail();
     void sortOrderLines(int column);
@@ -88,8 +82,6 @@ class frmSalesView : public QWidget, public Refreshable
     AppData &m_data;
     SalesRowModel *m_model;
     int m_tag = 0;
-    bool m_dragging = false;
-    int m_dragMonth = 0;
     int m_orderSortColumn = -1;
     int m_orderSortOrder = 0;
 };

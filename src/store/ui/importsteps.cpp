@@ -1,15 +1,17 @@
-#include "customers/ui/importsteps.h"
+#include "store/ui/importsteps.h"
 
 #include "platform/prompt.h"
 #include "platform/ui/widgetnaming.h"
-#include "store/importsource.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -48,9 +50,13 @@ WaitCursor::~WaitCursor()
     QApplication::restoreOverrideCursor();
 }
 
-ImportSteps::ImportSteps(QWidget *host, const Texts &texts) : QObject(host), m_host(host), m_texts(texts)
+ImportSteps::ImportSteps(QWidget *host, const Options &options) : QObject(host), m_host(host), m_options(options)
 {
-    m_fileStep = named(new QGroupBox(texts.fileStep, host), "fraFile");
+    if (m_options.dialogTitle.isEmpty())
+        m_options.dialogTitle = options.what + QStringLiteral("のインポート");
+    m_fileStep = named(
+        new QGroupBox(QStringLiteral("１．インポートしたい%1（CSV形式）を指定してください。").arg(options.what), host),
+        "fraFile");
     auto *fileRow = new QHBoxLayout(m_fileStep);
     lblPath = named(new QLabel, "lblPath", QStringLiteral("インポートファイル"));
     lblPath->setFrameShape(QFrame::StyledPanel);
@@ -88,7 +94,9 @@ ImportSteps::ImportSteps(QWidget *host, const Texts &texts) : QObject(host), m_h
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(2, 2);
 
+    buildImportStep();
     cmdNext->setEnabled(false);
+    cmdInport->setEnabled(false);
     resetTargets();
 
     connect(cmdSan, &QPushButton::clicked, this, &ImportSteps::cmdSan_Click);
@@ -97,6 +105,37 @@ ImportSteps::ImportSteps(QWidget *host, const Texts &texts) : QObject(host), m_h
     connect(lsvData, &QTreeWidget::itemDoubleClicked, this, &ImportSteps::cmdSet_Click);
     connect(cmdClear, &QPushButton::clicked, this, &ImportSteps::cmdClear_Click);
     connect(cmdAllClear, &QPushButton::clicked, this, &ImportSteps::cmdAllClear_Click);
+    connect(this, &ImportSteps::mappingChanged, this, [this] { cmdInport->setEnabled(anyMapped()); });
+}
+
+ImportSteps *ImportSteps::Install(QWidget *host, ImportControls &controls, QBoxLayout *layout, const Options &options)
+{
+    auto *steps = new ImportSteps(host, options);
+    controls = *steps;
+    layout->addWidget(steps->fileStep());
+    layout->addWidget(steps->mappingStep(), 1);
+    layout->addWidget(steps->importStep());
+    return steps;
+}
+
+// "インポート(&I)" and the progress; a window adds its own buttons to the row.
+void ImportSteps::buildImportStep()
+{
+    m_importStep = named(new QGroupBox(m_host), "fraInport");
+    m_importRow = new QHBoxLayout(m_importStep);
+    cmdInport = Button("cmdInport", QStringLiteral("インポート(&I)"));
+    m_importRow->addWidget(cmdInport);
+    if (m_options.progressBar) {
+        pgbInport = named(new QProgressBar, "pgbInport", QStringLiteral("インポートの進み具合"));
+        pgbInport->setRange(0, 1);
+        pgbInport->setValue(0);
+        pgbInport->setTextVisible(false);
+        m_importRow->addWidget(pgbInport, 1);
+    } else {
+        lblSin = named(new QLabel, "lblSin", QStringLiteral("インポートの進み具合"));
+        lblSin->setMinimumWidth(120);
+        m_importRow->addWidget(lblSin, 1);
+    }
 }
 
 std::vector<int> ImportSteps::columns() const
@@ -121,13 +160,53 @@ void ImportSteps::setControlsEnabled(bool enabled)
     for (QWidget *w : std::initializer_list<QWidget *>{cmdSan, lsvData, lsvList, cmdSet, cmdClear, cmdAllClear})
         w->setEnabled(enabled);
     cmdNext->setEnabled(enabled && !lblPath->text().isEmpty());
+    cmdInport->setEnabled(enabled && anyMapped());
+}
+
+bool ImportSteps::ConfirmImport() const
+{
+    return Prompt().ask({PromptIcon::Information, QStringLiteral("インポートの確認"),
+                         ImportSource::ConfirmText(int(m_rows.size())), PromptButtons::YesNo}) == PromptAnswer::Yes;
+}
+
+std::function<bool(int)> ImportSteps::Progress()
+{
+    const int total = int(m_rows.size());
+    if (pgbInport) {
+        pgbInport->setRange(0, std::max(total, 1));
+        pgbInport->setValue(0);
+    }
+    // Repainting for every row would cost more than the import; a few hundred steps do.
+    const int step = std::max(1, total / 300);
+    return [this, total, step, host = QPointer<QWidget>(m_host)](int done) {
+        if (done % step != 0 && done != total && done != 1)
+            return true;
+        if (pgbInport)
+            pgbInport->setValue(done);
+        else
+            lblSin->setText(QStringLiteral("%1/%2").arg(done).arg(total));
+        if (!m_options.closableWhileImporting) {
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return true;
+        }
+        QApplication::processEvents();
+        // The window was closed meanwhile: the import is abandoned, nothing is stored.
+        return !host.isNull() && host->window()->isVisible();
+    };
+}
+
+void ImportSteps::ShowResult(int accepted, const QStringList &failures) const
+{
+    ShowInformation(QStringLiteral("インポート結果"), ImportSource::ResultText(int(m_rows.size()), accepted));
+    if (!failures.isEmpty() && !ImportSource::WriteErrorLog(failures))
+        ImportSource::ReportErrorLogFailure();
 }
 
 void ImportSteps::resetTargets()
 {
     const int current = lsvList->indexOfTopLevelItem(lsvList->currentItem());
     lsvList->clear();
-    for (const QString &target : m_texts.targets) {
+    for (const QString &target : m_options.targets) {
         auto *item = new QTreeWidgetItem(lsvList, {target, ImportSource::kNotSet});
         item->setData(0, kColumnRole, 0);
     }
@@ -136,7 +215,7 @@ void ImportSteps::resetTargets()
 
 void ImportSteps::cmdSan_Click()
 {
-    const QString path = Prompt().openFileName(m_texts.dialogTitle, SpecialFolderPath(0), ImportSource::kFileFilter);
+    const QString path = Prompt().openFileName(m_options.dialogTitle, SpecialFolderPath(0), ImportSource::kFileFilter);
     if (!path.isEmpty())
         lblPath->setText(path);
     cmdNext->setEnabled(!lblPath->text().isEmpty());
@@ -149,9 +228,19 @@ void ImportSteps::cmdNext_Click()
         WaitCursor wait;
         status = ImportSource::ReadSource(lblPath->text(), m_rows);
     }
-    // A file that could not be read leaves the lists, their mapping and the rows as they were.
+    if (status != ImportSource::ReadStatus::Ok && m_options.forgetOnFailedRead) {
+        m_rows.clear();
+        showSources();
+    }
     if (!ImportSource::ReportReadStatus(status))
         return;
+    showSources();
+}
+
+// The columns of the rows read; the new file's columns are not the old one's, so no target may
+// keep pointing into them.
+void ImportSteps::showSources()
+{
     lsvData->clear();
     const QStringList entries = ImportSource::SourceEntries(m_rows);
     QList<QTreeWidgetItem *> items;
@@ -163,7 +252,6 @@ void ImportSteps::cmdNext_Click()
     }
     lsvData->addTopLevelItems(items);
     lsvData->setCurrentItem(lsvData->topLevelItem(0));
-    // The new file's columns are not the old one's: no target may keep pointing into them.
     resetTargets();
     emit mappingChanged();
 }
@@ -193,18 +281,4 @@ void ImportSteps::cmdAllClear_Click()
 {
     resetTargets();
     emit mappingChanged();
-}
-
-ImportRow MakeImportRow()
-{
-    ImportRow r;
-    r.box = named(new QGroupBox, "fraInport");
-    r.row = new QHBoxLayout(r.box);
-    r.cmdInport =
-        named(new QPushButton(QStringLiteral("インポート(&I)")), "cmdInport", QStringLiteral("インポート(&I)"));
-    r.lblSin = named(new QLabel, "lblSin", QStringLiteral("インポートの進み具合"));
-    r.lblSin->setMinimumWidth(120);
-    r.row->addWidget(r.cmdInport);
-    r.row->addWidget(r.lblSin, 1);
-    return r;
 }

@@ -1,9 +1,8 @@
-#include "sales/ui/chartcriteriapanel.h"
+#include "sales/ui/salescriteriapanel.h"
 
 #include "platform/ui/widgetnaming.h"
 #include "store/preferences.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,6 +15,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QVBoxLayout>
 
 namespace
 {
@@ -30,93 +30,83 @@ const SettingValue<QString> *endPref(int slot)
     static const SettingValue<QString> *prefs[] = {nullptr, &Prefs::BandEnd1, &Prefs::BandEnd2, &Prefs::BandEnd3};
     return prefs[slot];
 }
-
-QDateEdit *datePicker(const QDate &today, const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *d = named(new QDateEdit(today, parent), name, caption);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    return d;
-}
 } // namespace
 
-ChartCriteriaPanel::ChartCriteriaPanel(const QStringList &years, const QDate &today, QWidget *parent) : QWidget(parent)
+SalesCriteriaPanel::SalesCriteriaPanel(const SalesCriteriaOptions &o, QWidget *parent)
+    : QWidget(parent), m_fillSkipped(o.fillSkippedMonths)
 {
-    sstSeach = named(new QTabWidget(this), "sstSeach", QStringLiteral("集計期間"));
+    sstSeach = named(new QTabWidget(this), "sstSeach", o.spokenName);
     cboYear = named(new QComboBox, "cboYear");
-    cboYear->addItems(years);
-    for (int i = 0; i < 3; ++i)
-        dtpDate[size_t(i)] = datePicker(today, QStringLiteral("dtpDate%1").arg(i),
-                                        i == 0   ? QStringLiteral("集計開始日")
-                                        : i == 1 ? QStringLiteral("集計終了日")
-                                                 : QStringLiteral("集計日"),
-                                        nullptr);
-    sstSeach->addTab(buildMonthTab(), QStringLiteral("月単位で集計"));
-    sstSeach->addTab(buildRangeTab(), QStringLiteral("特定期間で集計"));
-    sstSeach->addTab(buildDayTab(), QStringLiteral("特定日で集計"));
+    cboYear->addItems(o.years);
+    const QString dateNames[] = {o.datePrefix + QStringLiteral("開始日"), o.datePrefix + QStringLiteral("終了日"),
+                                 o.verb + QStringLiteral("日")};
+    for (int i = 0; i < 3; ++i) {
+        QDateEdit *&d = dtpDate[size_t(i)];
+        d = named(new QDateEdit(o.today), QStringLiteral("dtpDate%1").arg(i), dateNames[i]);
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    }
+    auto *tilde = new QLabel(QStringLiteral("～"));
+    sstSeach->addTab(buildMonthTab(o.verb), QStringLiteral("月単位で") + o.verb);
+    sstSeach->addTab(dateTab({dtpDate[0], tilde, dtpDate[1]}), QStringLiteral("特定期間で") + o.verb);
+    sstSeach->addTab(dateTab({dtpDate[2]}), QStringLiteral("特定日で") + o.verb);
+    sstSeach->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     buildTimeGroup();
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(sstSeach, 3);
-    layout->addWidget(fraTime, 2);
+    layout->addWidget(sstSeach, 3, Qt::AlignTop);
+    m_side = new QVBoxLayout;
+    m_side->addWidget(fraTime);
+    layout->addLayout(m_side, 2);
 }
 
-QWidget *ChartCriteriaPanel::buildMonthTab()
+QWidget *SalesCriteriaPanel::buildMonthTab(const QString &verb)
 {
     auto *tab = new QWidget;
-    auto *grid = new QGridLayout(tab);
-    grid->addWidget(caption(QStringLiteral("集計年度："), cboYear, tab), 0, 0);
-    grid->addWidget(cboYear, 0, 1);
-    auto *months = new QWidget(tab);
-    auto *row = new QHBoxLayout(months);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
+    auto *months = new QHBoxLayout;
+    months->setSpacing(2);
     for (int m = 1; m <= 12; ++m) {
-        QCheckBox *box = named(new QCheckBox(QString::number(m), months), QStringLiteral("chkMonth%1").arg(m),
+        QCheckBox *box = named(new QCheckBox(QString::number(m), tab), QStringLiteral("chkMonth%1").arg(m),
                                QStringLiteral("%1月").arg(m));
         box->installEventFilter(this);
         chkMonth[size_t(m)] = box;
-        row->addWidget(box);
+        months->addWidget(box);
     }
+    months->addStretch();
     chkMonth[1]->setChecked(true);
-    auto *monthCaption = new QLabel(QStringLiteral("集計月： （ドラッグで複数月の選択が可能）"), tab);
-    grid->addWidget(monthCaption, 1, 0, 1, 3);
-    grid->addWidget(months, 2, 0, 1, 3);
     cmdAll = named(new QPushButton(QStringLiteral("通年(&T)"), tab), "cmdAll");
     connect(cmdAll, &QPushButton::clicked, this, [this] {
         for (int m = 1; m <= 12; ++m)
             chkMonth[size_t(m)]->setChecked(true);
     });
-    grid->addWidget(cmdAll, 0, 2, Qt::AlignRight);
+    // "通年" sits beside the year, so the month row stays narrow enough for a 1024-wide screen.
+    auto *yearRow = new QHBoxLayout;
+    yearRow->addWidget(cboYear);
+    yearRow->addWidget(cmdAll);
+    yearRow->addStretch();
+    auto *grid = new QGridLayout(tab);
+    grid->addWidget(caption(verb + QStringLiteral("年度："), cboYear, tab), 0, 0);
+    grid->addLayout(yearRow, 0, 1);
+    grid->addWidget(new QLabel(verb + QStringLiteral("月： （ドラッグで複数月の選択が可能）"), tab), 1, 0, 1, 2);
+    grid->addLayout(months, 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);
+    grid->setRowStretch(3, 1);
     return tab;
 }
 
-QWidget *ChartCriteriaPanel::buildRangeTab()
+QWidget *SalesCriteriaPanel::dateTab(std::initializer_list<QWidget *> pickers)
 {
     auto *tab = new QWidget;
     auto *row = new QHBoxLayout(tab);
-    dtpDate[0]->setParent(tab);
-    dtpDate[1]->setParent(tab);
-    row->addWidget(dtpDate[0]);
-    row->addWidget(new QLabel(QStringLiteral("～"), tab));
-    row->addWidget(dtpDate[1]);
+    for (QWidget *w : pickers)
+        row->addWidget(w);
     row->addStretch();
+    row->setAlignment(Qt::AlignTop);
     return tab;
 }
 
-QWidget *ChartCriteriaPanel::buildDayTab()
-{
-    auto *tab = new QWidget;
-    auto *row = new QHBoxLayout(tab);
-    dtpDate[2]->setParent(tab);
-    row->addWidget(dtpDate[2]);
-    row->addStretch();
-    return tab;
-}
-
-void ChartCriteriaPanel::buildTimeGroup()
+void SalesCriteriaPanel::buildTimeGroup()
 {
     fraTime = named(new QGroupBox(QStringLiteral("時間指定："), this), "fraTime");
     auto *grid = new QGridLayout(fraTime);
@@ -132,9 +122,9 @@ void ChartCriteriaPanel::buildTimeGroup()
         QTimeEdit *&s = dtpTimeS[size_t(i)];
         QTimeEdit *&e = dtpTimeE[size_t(i)];
         s = named(new QTimeEdit(QTime(0, 0), fraTime), QStringLiteral("dtpTimeS%1").arg(i),
-                  captions[i] + QStringLiteral("開始"));
+                  captions[i] + QStringLiteral("の開始"));
         e = named(new QTimeEdit(QTime(0, 0), fraTime), QStringLiteral("dtpTimeE%1").arg(i),
-                  captions[i] + QStringLiteral("終了"));
+                  captions[i] + QStringLiteral("の終了"));
         s->setDisplayFormat(QStringLiteral("HH:mm"));
         e->setDisplayFormat(QStringLiteral("HH:mm"));
         // Start never passes end: moving one pulls the other along.
@@ -155,7 +145,7 @@ void ChartCriteriaPanel::buildTimeGroup()
     enableSlots();
 }
 
-void ChartCriteriaPanel::enableSlots()
+void SalesCriteriaPanel::enableSlots()
 {
     for (int i = 1; i <= 3; ++i) {
         const bool on = optTime[size_t(i)]->isChecked();
@@ -164,31 +154,56 @@ void ChartCriteriaPanel::enableSlots()
     }
 }
 
-ChartPeriods ChartCriteriaPanel::Periods() const
+int SalesCriteriaPanel::Tab() const
 {
-    switch (sstSeach->currentIndex()) {
-    case 0: {
-        std::array<bool, 13> ticked{};
-        for (int m = 1; m <= 12; ++m)
-            ticked[size_t(m)] = chkMonth[size_t(m)]->isChecked();
-        return ChartMonthPeriods(cboYear->currentText().left(4).toInt(), ticked);
-    }
-    case 1:
-        return ChartRangePeriods(dtpDate[0]->date(), dtpDate[1]->date());
-    default:
-        return ChartRangePeriods(dtpDate[2]->date(), dtpDate[2]->date());
-    }
+    return sstSeach->currentIndex();
 }
 
-ChartTimeRange ChartCriteriaPanel::TimeRange() const
+int SalesCriteriaPanel::Year() const
+{
+    return cboYear->currentText().left(4).toInt();
+}
+
+std::array<bool, 13> SalesCriteriaPanel::TickedMonths() const
+{
+    std::array<bool, 13> ticked{};
+    for (int m = 1; m <= 12; ++m)
+        ticked[size_t(m)] = chkMonth[size_t(m)]->isChecked();
+    return ticked;
+}
+
+QDate SalesCriteriaPanel::From() const
+{
+    return dtpDate[Tab() == 1 ? 0 : 2]->date();
+}
+
+QDate SalesCriteriaPanel::To() const
+{
+    return dtpDate[Tab() == 1 ? 1 : 2]->date();
+}
+
+int SalesCriteriaPanel::Slot() const
 {
     for (int i = 1; i <= 3; ++i)
         if (optTime[size_t(i)]->isChecked())
-            return ChartSlot(dtpTimeS[size_t(i)]->time(), dtpTimeE[size_t(i)]->time());
-    return ChartAllDay();
+            return i;
+    return 0;
 }
 
-void ChartCriteriaPanel::LoadSlotTimes()
+ChartPeriods SalesCriteriaPanel::Periods() const
+{
+    if (Tab() == 0)
+        return ChartMonthPeriods(Year(), TickedMonths());
+    return ChartRangePeriods(From(), To());
+}
+
+ChartTimeRange SalesCriteriaPanel::TimeRange() const
+{
+    const int slot = Slot();
+    return slot == 0 ? ChartAllDay() : ChartSlot(dtpTimeS[size_t(slot)]->time(), dtpTimeE[size_t(slot)]->time());
+}
+
+void SalesCriteriaPanel::LoadSlotTimes()
 {
     for (int i = 1; i <= 3; ++i) {
         // The end first, so that a stored start later than the stored end pulls the end along.
@@ -197,7 +212,7 @@ void ChartCriteriaPanel::LoadSlotTimes()
     }
 }
 
-void ChartCriteriaPanel::SaveSlotTimes() const
+void SalesCriteriaPanel::SaveSlotTimes() const
 {
     for (int i = 1; i <= 3; ++i) {
         startPref(i)->set(ChartSlotTimeText(dtpTimeS[size_t(i)]->time()));
@@ -205,47 +220,53 @@ void ChartCriteriaPanel::SaveSlotTimes() const
     }
 }
 
-QCheckBox *ChartCriteriaPanel::monthAt(const QPoint &globalPos) const
+int SalesCriteriaPanel::monthAt(const QPoint &globalPos) const
 {
     for (int m = 1; m <= 12; ++m) {
         QCheckBox *box = chkMonth[size_t(m)];
         if (box->rect().contains(box->mapFromGlobal(globalPos)))
-            return box;
+            return m;
     }
-    return nullptr;
+    return 0;
 }
 
 // Pressing a month clears the others and starts a drag; every month the drag passes is ticked.
-bool ChartCriteriaPanel::eventFilter(QObject *watched, QEvent *event)
+bool SalesCriteriaPanel::eventFilter(QObject *watched, QEvent *event)
 {
     auto *box = qobject_cast<QCheckBox *>(watched);
-    if (!box)
+    const auto month = box ? std::find(chkMonth.begin() + 1, chkMonth.end(), box) : chkMonth.end();
+    if (month == chkMonth.end())
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
         if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
             break;
         for (int m = 1; m <= 12; ++m)
             chkMonth[size_t(m)]->setChecked(false);
         box->setChecked(true);
         m_dragging = true;
+        m_dragMonth = int(month - chkMonth.begin());
+        return true;
+    case QEvent::MouseMove: {
+        if (!m_dragging)
+            break;
+        const int over = monthAt(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        if (over == 0)
+            return true;
+        const int from = m_fillSkipped ? std::min(over, m_dragMonth) : over;
+        const int to = m_fillSkipped ? std::max(over, m_dragMonth) : over;
+        for (int m = from; m <= to; ++m)
+            chkMonth[size_t(m)]->setChecked(true);
+        m_dragMonth = over;
         return true;
     }
-    case QEvent::MouseMove:
-        if (m_dragging) {
-            if (QCheckBox *over = monthAt(static_cast<QMouseEvent *>(event)->globalPosition().toPoint()))
-                over->setChecked(true);
-            return true;
-        }
-        break;
     case QEvent::MouseButtonRelease:
         if (m_dragging) {
             m_dragging = false;
             return true;
         }
         break;
-    case QEvent::MouseButtonDblClick:
-        return true;
     default:
         break;
     }
