@@ -9,6 +9,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
   desktop-file-utils appstream dbus-daemon gnome-keyring
   ibus ibus-mozc mozc-server xclip x11-xkb-utils
   skkdic-extra
+  libpq-dev postgresql
   clang-format ccache)
 missing=()
 for p in "${PACKAGES[@]}"; do
