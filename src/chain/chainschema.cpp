@@ -47,6 +47,7 @@ CREATE TABLE sales (
     lines_qty bigint NOT NULL,
     slots_yen bigint NOT NULL,               -- every line slot (the staff collection)
     time_text text NOT NULL,                 -- yyyy/MM/dd hh:mm, the sales list's order
+    done_key text NOT NULL,                  -- hhnnss delivered; 350000 while not delivered
     file_order bigint NOT NULL,              -- where the order stands in the shop's file
     raw bytea NOT NULL,
     PRIMARY KEY (shop_code, order_date, order_no)
@@ -70,11 +71,11 @@ CREATE TABLE staff (
     name text NOT NULL,
     PRIMARY KEY (shop_code, position)
 );
--- One row per live order with what the totals need: a customer on file or not, take-out (the
+-- One row per delivered live order (the orders the sales search lists) with what the totals need: a customer on file or not, take-out (the
 -- customer with telephone 000) or delivery, the tax at the shop's rate, the discounts, and the
 -- delivering staff member's place in the shop's staff list (0: not entered or not listed).
 CREATE VIEW order_amounts AS
-SELECT s.shop_code, s.order_date, s.order_no, s.time_text, s.file_order,
+SELECT s.shop_code, s.order_date, s.order_no, s.time_text, s.done_key, s.file_order,
        c.customer_id IS NOT NULL AS known,
        coalesce(c.tel = '000', false) AS take_out,
        s.lines_yen, s.lines_qty,
@@ -88,7 +89,7 @@ SELECT s.shop_code, s.order_date, s.order_no, s.time_text, s.file_order,
 FROM sales s
 JOIN shops sh ON sh.shop_code = s.shop_code
 LEFT JOIN customers c ON c.shop_code = s.shop_code AND c.customer_id = s.customer_id AND NOT c.deleted
-WHERE s.status >= 0 AND s.order_no <> 0;
+WHERE s.status >= 0 AND s.order_no <> 0 AND s.done_key COLLATE "C" BETWEEN '000000' AND '235959';
 -- The figures of the six totals rows per shop and day; a period's are the sums of its days.
 CREATE VIEW daily_totals AS
 SELECT shop_code, order_date,

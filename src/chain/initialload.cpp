@@ -48,11 +48,11 @@ DELETE FROM sale_lines d USING load_sales l JOIN load_chosen USING (record_no)
 WHERE d.shop_code = l.shop_code AND d.order_date = l.order_date AND d.order_no = l.order_no;
 INSERT INTO sales (shop_code, order_date, order_no, customer_id, order_time, order_staff, deliver_to,
     point_discount, service_discount, designated_time, depart_time, delivery_staff, done_time, collect_time,
-    collect_staff, status, lines_yen, lines_qty, slots_yen, time_text, file_order, raw)
+    collect_staff, status, lines_yen, lines_qty, slots_yen, time_text, done_key, file_order, raw)
 SELECT l.shop_code, l.order_date, l.order_no, l.customer_id, l.order_time, l.order_staff,
     l.deliver_to, l.point_discount, l.service_discount, l.designated_time, l.depart_time, l.delivery_staff,
     l.done_time, l.collect_time, l.collect_staff, l.status, l.lines_yen, l.lines_qty, l.slots_yen, l.time_text,
-    l.file_order, l.raw
+    l.done_key, l.file_order, l.raw
 FROM load_sales l JOIN load_chosen USING (record_no)
 ON CONFLICT (shop_code, order_date, order_no) DO UPDATE SET customer_id = EXCLUDED.customer_id,
     order_time = EXCLUDED.order_time, order_staff = EXCLUDED.order_staff, deliver_to = EXCLUDED.deliver_to,
@@ -61,7 +61,7 @@ ON CONFLICT (shop_code, order_date, order_no) DO UPDATE SET customer_id = EXCLUD
     delivery_staff = EXCLUDED.delivery_staff, done_time = EXCLUDED.done_time, collect_time = EXCLUDED.collect_time,
     collect_staff = EXCLUDED.collect_staff, status = EXCLUDED.status, lines_yen = EXCLUDED.lines_yen,
     lines_qty = EXCLUDED.lines_qty, slots_yen = EXCLUDED.slots_yen, time_text = EXCLUDED.time_text,
-    file_order = EXCLUDED.file_order, raw = EXCLUDED.raw;
+    done_key = EXCLUDED.done_key, file_order = EXCLUDED.file_order, raw = EXCLUDED.raw;
 INSERT INTO sale_lines SELECT l.shop_code, l.order_date, l.order_no, l.line_no, l.item_name, l.qty, l.price_yen,
     l.item_option FROM load_lines l JOIN load_chosen USING (record_no);
 )SQL";

@@ -39,7 +39,8 @@ QByteArray Param(const QString &text)
 {
     QByteArray utf8 = text.toUtf8();
     utf8.replace('\0', QByteArray());
-    return utf8;
+    // An empty text is an empty value, never SQL NULL.
+    return utf8.isNull() ? QByteArrayLiteral("") : utf8;
 }
 
 bool ApplyCustomer(PgConnection &db, const QByteArray &shop, const char *record, const QByteArray &keyBefore)
@@ -89,6 +90,7 @@ SaleFigures FiguresOf(const char *record)
         f.slotsYen = SaturatingAdd(f.slotsYen, amount);
     }
     f.timeText = SalesRowTimeText(GetDouble(record + SalesOffsets::OrderTime));
+    f.doneKey = DoneTimeKey(GetDouble(record + SalesOffsets::DoneTime));
     return f;
 }
 
@@ -120,6 +122,7 @@ std::vector<QByteArray> saleValues(const QByteArray &shop, const char *record, c
             number(f.linesQty),
             number(f.slotsYen),
             Param(f.timeText),
+            Param(f.doneKey),
             number(fileOrder)};
 }
 
@@ -144,16 +147,18 @@ bool ApplySale(PgConnection &db, const QByteArray &shop, const char *record, con
         QStringLiteral(
             "INSERT INTO sales (shop_code, order_date, order_no, customer_id, order_time, order_staff, deliver_to, "
             "point_discount, service_discount, designated_time, depart_time, delivery_staff, done_time, "
-            "collect_time, collect_staff, status, raw, lines_yen, lines_qty, slots_yen, time_text, file_order) "
+            "collect_time, collect_staff, status, raw, lines_yen, lines_qty, slots_yen, time_text, done_key, "
+            "file_order) "
             "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17::bytea, $18, $19, "
-            "$20, $21, $22) ON CONFLICT (shop_code, order_date, order_no) DO UPDATE SET "
+            "$20, $21, $22, $23) ON CONFLICT (shop_code, order_date, order_no) DO UPDATE SET "
             "customer_id = EXCLUDED.customer_id, order_time = EXCLUDED.order_time, order_staff = "
             "EXCLUDED.order_staff, deliver_to = EXCLUDED.deliver_to, point_discount = EXCLUDED.point_discount, "
             "service_discount = EXCLUDED.service_discount, designated_time = EXCLUDED.designated_time, "
             "depart_time = EXCLUDED.depart_time, delivery_staff = EXCLUDED.delivery_staff, done_time = "
             "EXCLUDED.done_time, collect_time = EXCLUDED.collect_time, collect_staff = EXCLUDED.collect_staff, "
             "status = EXCLUDED.status, raw = EXCLUDED.raw, lines_yen = EXCLUDED.lines_yen, lines_qty = "
-            "EXCLUDED.lines_qty, slots_yen = EXCLUDED.slots_yen, time_text = EXCLUDED.time_text"),
+            "EXCLUDED.lines_qty, slots_yen = EXCLUDED.slots_yen, time_text = EXCLUDED.time_text, done_key = "
+            "EXCLUDED.done_key"),
         saleValues(shop, record, s, fileOrder));
     if (!r.ok())
         return false;
@@ -188,7 +193,7 @@ const char *const kCustomerCopyColumns =
 const char *const kSaleCopyColumns =
     "shop_code, order_date, order_no, customer_id, order_time, order_staff, deliver_to, point_discount, "
     "service_discount, designated_time, depart_time, delivery_staff, done_time, collect_time, collect_staff, status, "
-    "raw, lines_yen, lines_qty, slots_yen, time_text, file_order, record_no";
+    "raw, lines_yen, lines_qty, slots_yen, time_text, done_key, file_order, record_no";
 const char *const kLineCopyColumns =
     "shop_code, order_date, order_no, line_no, item_name, qty, price_yen, item_option, record_no";
 

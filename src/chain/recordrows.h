@@ -21,6 +21,7 @@ bool ApplySale(PgConnection &db, const QByteArray &shop, const char *record, con
 struct SaleFigures {
     qint64 linesYen = 0, linesQty = 0, slotsYen = 0;
     QString timeText;
+    QString doneKey; // the delivery's time of day as the sales search compares it
 };
 SaleFigures FiguresOf(const char *record);
 

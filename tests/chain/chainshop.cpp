@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 const char *const kItems[] = {"ラーメン", "餃子", "チャーハン", "天津飯", "ビール"};
@@ -61,6 +63,9 @@ void ChainShop::takeOrder(const QString &day)
     if (m_random() % 5 == 0)
         s.ServiceDiscount = -100;
     s.Status = qint16(m_random() % 2);
+    // Most are delivered (the sales search lists only those), some at the stroke of midnight.
+    if (m_random() % 4 != 0)
+        s.DoneTime = std::floor(s.OrderTime) + double(m_random() % 1440) / 1440.0;
     // The order and its customer's points, as the order window stores them.
     const RecordStore::Group group(m_records);
     ASSERT_TRUE(m_records.AddSale(s));

@@ -81,19 +81,27 @@ class ChainSyncTest : public ::testing::Test
         const ChainShop::Sums s = shop.sums();
         return QStringLiteral("%1 %2 %3 %4").arg(s.orders).arg(s.takeOutSales).arg(s.deliverySales).arg(s.qty);
     }
-    // Every sales record on the server is the shop's record of that order, byte for byte, and
-    // the live customers are the shop's.
+    // Every live order on the server is the shop's record of that order, byte for byte, none is
+    // missing or there twice, and the live customers are the shop's. (A cancelled order's number
+    // may be given again, so deleted records are not compared one by one.)
     static void expectSameRecords(ChainShop &shop, const QString &code)
     {
         const QByteArray sales = ReadBytes(shop.folder() + QStringLiteral("/Sales.snw"));
         QStringList expected;
-        for (qsizetype at = 0; at + kSalesRecordLength <= sales.size(); at += kSalesRecordLength)
-            expected << QString::fromLatin1(sales.mid(at, kSalesRecordLength).toHex());
+        for (qsizetype at = 0; at + kSalesRecordLength <= sales.size(); at += kSalesRecordLength) {
+            const SalesRecord s = SalesRecord::fromBytes(sales.constData() + at);
+            if (s.Status >= 0)
+                expected << QString::fromLatin1(sales.mid(at, kSalesRecordLength).toHex());
+        }
         const QStringList onServer =
-            server->query(QStringLiteral("SELECT encode(raw, 'hex') FROM sales WHERE shop_code = '%1'").arg(code))
+            server
+                ->query(QStringLiteral("SELECT encode(raw, 'hex') FROM sales WHERE shop_code = '%1' AND status >= 0")
+                            .arg(code))
                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        EXPECT_EQ(QSet<QString>(onServer.begin(), onServer.end()), QSet<QString>(expected.begin(), expected.end()));
-        EXPECT_EQ(onServer.size(), expected.size()) << "an order twice or missing";
+        const QSet<QString> want(expected.begin(), expected.end()), have(onServer.begin(), onServer.end());
+        EXPECT_EQ(onServer.size(), expected.size()) << "live orders on the server and in the shop";
+        EXPECT_EQ(QSet<QString>(want).subtract(have).size(), 0) << "orders missing on the server";
+        EXPECT_EQ(QSet<QString>(have).subtract(want).size(), 0) << "orders on the server the shop does not hold";
         EXPECT_EQ(
             server->query(
                 QStringLiteral("SELECT count(*) FROM customers WHERE shop_code = '%1' AND NOT deleted").arg(code)),
@@ -227,6 +235,15 @@ struct LocalTotals {
     StaffCollection staff;
 };
 
+// Rows as text, so that a difference shows as the rows themselves.
+std::string text(const std::vector<QStringList> &rows)
+{
+    QStringList lines;
+    for (const QStringList &row : rows)
+        lines << row.join(QLatin1Char('\t'));
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
 LocalTotals localTotals(const QString &folder, const QString &from, const QString &to)
 {
     AppData data(folder);
@@ -274,11 +291,11 @@ TEST_F(ChainSyncTest, AFirstLoadThenADaysWorkGiveTheShopsOwnTotalsAndTheirSumsAc
         const LocalTotals local = localTotals(shop->folder(), from, to);
         const std::optional<SalesTotals> remote = QueryChainTotals(db, {from, to, code}, &error);
         ASSERT_TRUE(remote) << error.toStdString();
-        EXPECT_EQ(remote->SummaryRows(), local.sales.SummaryRows()) << code.toStdString();
-        EXPECT_EQ(remote->ItemRows(), local.sales.ItemRows()) << code.toStdString();
+        EXPECT_EQ(text(remote->SummaryRows()), text(local.sales.SummaryRows())) << code.toStdString();
+        EXPECT_EQ(text(remote->ItemRows()), text(local.sales.ItemRows())) << code.toStdString();
         const auto staff = QueryStaffCollections(db, {from, to, code}, &error);
         ASSERT_TRUE(staff && staff->size() == 1) << error.toStdString();
-        EXPECT_EQ(staff->front().collection.Rows(), local.staff.Rows());
+        EXPECT_EQ(text(staff->front().collection.Rows()), text(local.staff.Rows()));
         EXPECT_EQ(staff->front().collection.MoneyText(), local.staff.MoneyText());
         for (auto [to_, from_] : {std::pair{&sum.TakeOutSales, local.sales.TakeOutSales},
                                   {&sum.DeliverySales, local.sales.DeliverySales},
@@ -294,7 +311,7 @@ TEST_F(ChainSyncTest, AFirstLoadThenADaysWorkGiveTheShopsOwnTotalsAndTheirSumsAc
     }
     const std::optional<SalesTotals> chain = QueryChainTotals(db, {from, to, QString()}, &error);
     ASSERT_TRUE(chain) << error.toStdString();
-    EXPECT_EQ(chain->SummaryRows(), sum.SummaryRows());
+    EXPECT_EQ(text(chain->SummaryRows()), text(sum.SummaryRows()));
 
     // The command prints the same rows.
     const AdminRun report = RunAdmin({QStringLiteral("chain"), QStringLiteral("report"), QStringLiteral("--server"),
@@ -305,5 +322,6 @@ TEST_F(ChainSyncTest, AFirstLoadThenADaysWorkGiveTheShopsOwnTotalsAndTheirSumsAc
         {QStringLiteral("totals"), north.folder(), QStringLiteral("--from"), from, QStringLiteral("--to"), to});
     const QStringList reportLines = report.outLines(), totalsLines = totals.outLines();
     ASSERT_GT(reportLines.size(), 6);
-    EXPECT_EQ(reportLines.mid(1, totalsLines.size() - 1), totalsLines.mid(1));
+    EXPECT_EQ(reportLines.mid(1, totalsLines.size() - 1).join(QLatin1Char('\n')).toStdString(),
+              totalsLines.mid(1).join(QLatin1Char('\n')).toStdString());
 }
