@@ -124,8 +124,8 @@ TEST_F(ChainSyncTest, TwoShopsSendTheirDaysAndTheServerHoldsEachShopsRecordsAndT
     ChainShop east(1), west(2);
     east.addCustomers(20);
     west.addCustomers(12);
-    east.workADay(QStringLiteral("20260401"), 60);
-    west.workADay(QStringLiteral("20260401"), 45);
+    east.workADay(QStringLiteral("20100401"), 60);
+    west.workADay(QStringLiteral("20100401"), 45);
 
     const AdminRun first = sync(east, QStringLiteral("EAST"));
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
@@ -133,7 +133,7 @@ TEST_F(ChainSyncTest, TwoShopsSendTheirDaysAndTheServerHoldsEachShopsRecordsAndT
     EXPECT_TRUE(Outbox::Read(outboxPath(east)).entries.empty()) << "confirmed entries are cut off";
 
     // A second day, sent again: only the new entries travel.
-    east.workADay(QStringLiteral("20260402"), 30);
+    east.workADay(QStringLiteral("20100402"), 30);
     const quint64 pending = Outbox::Read(outboxPath(east)).entries.size();
     const AdminRun second = sync(east, QStringLiteral("EAST"));
     ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
@@ -151,11 +151,11 @@ TEST_F(ChainSyncTest, WithTheServerStoppedForADayTheOrdersWaitAndThenArriveInOrd
 {
     ChainShop shop(3);
     shop.addCustomers(10);
-    shop.workADay(QStringLiteral("20260410"), 20);
+    shop.workADay(QStringLiteral("20100410"), 20);
     ASSERT_EQ(sync(shop, QStringLiteral("DOWN")).exitCode, 0);
 
     ASSERT_TRUE(server->stop());
-    shop.workADay(QStringLiteral("20260411"), 50);
+    shop.workADay(QStringLiteral("20100411"), 50);
     const quint64 waiting = Outbox::Read(outboxPath(shop)).entries.size();
     const AdminRun refused = sync(shop, QStringLiteral("DOWN"));
     const bool restarted = server->restart();
@@ -176,7 +176,7 @@ TEST_F(ChainSyncTest, ADamagedOutboxTailIsSentUpToItsLastWholeEntryAndReported)
 {
     ChainShop shop(4);
     shop.addCustomers(5);
-    shop.workADay(QStringLiteral("20260420"), 10);
+    shop.workADay(QStringLiteral("20100420"), 10);
     const OutboxContents whole = Outbox::Read(outboxPath(shop));
     QFile file(outboxPath(shop));
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -198,8 +198,8 @@ TEST_F(ChainSyncTest, ASenderKilledAtRandomMomentsAndRunAgainLeavesNoOrderMissin
 {
     ChainShop shop(5);
     shop.addCustomers(30);
-    shop.workADay(QStringLiteral("20260501"), 400);
-    shop.workADay(QStringLiteral("20260502"), 400);
+    shop.workADay(QStringLiteral("20100501"), 400);
+    shop.workADay(QStringLiteral("20100502"), 400);
     const quint64 total = Outbox::Read(outboxPath(shop)).nextSeq() - 1;
 
     // Stopped at random moments: while connecting, inside a transaction, between the commit and
@@ -283,7 +283,8 @@ TEST_F(ChainSyncTest, AFirstLoadThenADaysWorkGiveTheShopsOwnTotalsAndTheirSumsAc
 
     PgConnection db;
     ASSERT_TRUE(db.open(server->url())) << db.error().toStdString();
-    const QString from = QStringLiteral("20000101"), to = QStringLiteral("20991231");
+    // The other tests' shops work days of 2010: the period holds these two shops' orders only.
+    const QString from = QStringLiteral("20200101"), to = QStringLiteral("20991231");
     QString error;
     SalesTotals sum;
     for (ChainShop *shop : {&north, &south}) {
