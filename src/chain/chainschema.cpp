@@ -17,6 +17,8 @@ CREATE TABLE shops (
     initial_seq bigint,
     initial_customers bigint NOT NULL DEFAULT 0,
     initial_sales bigint NOT NULL DEFAULT 0,
+    initial_customers_last bytea,            -- the last record sent of each file: a resumed load
+    initial_sales_last bytea,                -- checks that the records have not moved since
     tax_rate double precision NOT NULL DEFAULT 0, -- per cent, from the shop's settings
     synced_at timestamptz
 );

@@ -70,13 +70,16 @@ struct LoadState {
     bool running = false;
     quint64 startSeq = 0;
     qint64 customersDone = 0, salesDone = 0;
+    QByteArray customersLast, salesLast; // the last record sent of each file
 };
 
 std::optional<LoadState> readState(PgConnection &db, const QByteArray &shop)
 {
-    const PgResult r = db.exec(QStringLiteral("SELECT initial_seq, initial_customers, initial_sales, last_seq FROM "
-                                              "shops WHERE shop_code = $1"),
-                               {shop});
+    const PgResult r =
+        db.exec(QStringLiteral("SELECT initial_seq, initial_customers, initial_sales, last_seq, "
+                               "encode(initial_customers_last, 'hex'), encode(initial_sales_last, 'hex') FROM "
+                               "shops WHERE shop_code = $1"),
+                {shop});
     if (!r.ok() || r.rows() != 1)
         return std::nullopt;
     LoadState s;
@@ -84,14 +87,17 @@ std::optional<LoadState> readState(PgConnection &db, const QByteArray &shop)
     s.startSeq = s.running ? r.value(0, 0).toULongLong() : r.value(0, 3).toULongLong();
     s.customersDone = r.value(0, 1).toLongLong();
     s.salesDone = r.value(0, 2).toLongLong();
+    s.customersLast = QByteArray::fromHex(r.value(0, 4).toLatin1());
+    s.salesLast = QByteArray::fromHex(r.value(0, 5).toLatin1());
     return s;
 }
 
 // The outbox under its lock (a stopped writer's group undone first, as a sync does it).
 std::optional<OutboxContents> outboxNow(const QString &folder, QString *error)
 {
+    // The shop joins here: from now on every change also goes to the outbox.
     OutboxLock lock(folder);
-    if (!lock.acquire() ||
+    if (!lock.acquire() || !Outbox::Create(QDir(folder).filePath(Outbox::kFileName)) ||
         !RecordJournal::RollBack(
             QDir(folder).filePath(RecordJournal::kFileName),
             {QDir(folder).filePath(RecordStore::kCustomerFile), QDir(folder).filePath(RecordStore::kSalesFile),
@@ -105,6 +111,15 @@ std::optional<OutboxContents> outboxNow(const QString &folder, QString *error)
         return std::nullopt;
     }
     return c;
+}
+
+// Whether the record a stopped load sent last is still where it was.
+bool stillInPlace(const QString &path, int length, qint64 done, const QByteArray &last)
+{
+    if (done == 0)
+        return true;
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.seek((done - 1) * length) && f.read(length) == last;
 }
 
 class FileLoader
@@ -167,11 +182,11 @@ class FileLoader
                                  .arg(QString::fromLatin1(RecordRows::kLineCopyColumns)),
                              lines);
         ok = ok && m_db.execScript(QString::fromLatin1(file == 0 ? kTakeCustomers : kTakeSales));
-        ok =
-            ok && m_db.exec(QStringLiteral("UPDATE shops SET %1 = $2 WHERE shop_code = $1")
-                                .arg(file == 0 ? QStringLiteral("initial_customers") : QStringLiteral("initial_sales")),
-                            {m_shop, QByteArray::number(first + n)})
-                      .ok();
+        const QString done = file == 0 ? QStringLiteral("initial_customers") : QStringLiteral("initial_sales");
+        ok = ok &&
+             m_db.exec(QStringLiteral("UPDATE shops SET %1 = $2, %1_last = $3::bytea WHERE shop_code = $1").arg(done),
+                       {m_shop, QByteArray::number(first + n), QByteArrayLiteral("\\x") + bytes.right(length).toHex()})
+                 .ok();
         ok = ok && m_db.execScript(QStringLiteral("COMMIT"));
         if (!ok) {
             m_report.error = m_db.error();
@@ -216,15 +231,14 @@ InitialLoadReport SendWholeFiles(const QString &folder, PgConnection &db, const 
             report.error = db.error();
             return report;
         }
-    } else {
-        // A compaction since the stopped load moved the records: that file starts again.
-        for (const OutboxEntry &e : outbox->entries) {
-            if (e.kind == OutboxEntry::kCompaction && e.seq > state->startSeq)
-                (e.file == 0 ? state->customersDone : state->salesDone) = 0;
-        }
     }
     const QString customers = QDir(folder).filePath(RecordStore::kCustomerFile);
     const QString sales = QDir(folder).filePath(RecordStore::kSalesFile);
+    // A compaction since the stopped load moved the records: that file starts again.
+    if (!stillInPlace(customers, kCustomerRecordLength, state->customersDone, state->customersLast))
+        state->customersDone = 0;
+    if (!stillInPlace(sales, kSalesRecordLength, state->salesDone, state->salesLast))
+        state->salesDone = 0;
     const qint64 customerRecords = QFileInfo(customers).size() / kCustomerRecordLength;
     const qint64 total = customerRecords + QFileInfo(sales).size() / kSalesRecordLength;
     FileLoader loader(db, shop, report);

@@ -57,6 +57,11 @@ std::optional<OutboxContents> readOutbox(const QString &folder, QString *error)
     return c;
 }
 
+QString firstLoadStopped(const QString &shop)
+{
+    return QStringLiteral("a first load of shop %1 was stopped; run sync --initial to finish it").arg(shop);
+}
+
 bool applyEntry(PgConnection &db, const QByteArray &shop, const OutboxEntry &e)
 {
     if (e.kind != OutboxEntry::kRecords)
@@ -97,8 +102,7 @@ std::optional<quint64> sendBatch(PgConnection &db, const QByteArray &shop, const
     if (last.value(0, 1) == QLatin1String("t")) {
         // The entries a stopped first load will skip are not yet known to be in what it sent.
         db.execScript(QStringLiteral("ROLLBACK"));
-        report.error = QStringLiteral("a first load of shop %1 was stopped; run sync --initial to finish it")
-                           .arg(QString::fromUtf8(shop));
+        report.error = firstLoadStopped(QString::fromUtf8(shop));
         return std::nullopt;
     }
     if (to == entries.size() && entries[to - 1].seq < lastSeq) {
@@ -182,6 +186,14 @@ SyncReport SendOutbox(const QString &folder, PgConnection &db, const QString &sh
     SyncReport report;
     if (!SendShopProfile(db, RecordRows::Param(shopCode), profile, &report.error))
         return report;
+    // Checked again under the shop's row lock by each transaction; here so that a stopped first
+    // load is reported even with nothing to send.
+    const PgResult loading = db.exec(QStringLiteral("SELECT initial_seq IS NOT NULL FROM shops WHERE shop_code = $1"),
+                                     {RecordRows::Param(shopCode)});
+    if (!loading.ok() || loading.rows() != 1 || loading.value(0, 0) == QLatin1String("t")) {
+        report.error = loading.ok() ? firstLoadStopped(shopCode) : db.error();
+        return report;
+    }
     const std::optional<OutboxContents> outbox = readOutbox(folder, &report.error);
     if (!outbox)
         return report;

@@ -1,6 +1,8 @@
 #pragma once
 // The outbox: an append-only file in the data folder (Outbox.snq) that holds every change of the
-// customer and sales files, in the order they were made, for a head office's database. Only a
+// customer and sales files, in the order they were made, for a head office's database. A
+// compaction leaves no entry: it only drops deleted records and orders outside the date window,
+// which the head office keeps, and renumbers records, which the head office does not use. Only a
 // shop that belongs to a chain has one (its first load makes it): without the file nothing is
 // written, so a single shop's folder does not grow with a log nobody reads. The
 // record store appends an entry for each write inside the same undo group as the write itself,
@@ -14,7 +16,7 @@
 //     "OB"                 marker
 //     u32 length           of the whole entry, marker and checksum included
 //     u64 sequence         one more than the entry before (the first: the header's base)
-//     u8  kind             'R' records written, 'K' the file was compacted
+//     u8  kind             'R' records written (the only kind so far)
 //     u8  file             0 Customer.snw, 1 Sales.snw
 //     u32 first record     record number (from 1) of the first record written
 //     u32 count            records written one after another from there
@@ -34,7 +36,6 @@ class RecordJournal;
 
 struct OutboxEntry {
     static constexpr char kRecords = 'R';
-    static constexpr char kCompaction = 'K';
     quint64 seq = 0;
     char kind = kRecords;
     int file = 0;

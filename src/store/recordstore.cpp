@@ -209,18 +209,6 @@ bool RecordStore::sendToOutbox(QFile &file, int length, qint32 recordNo, const c
     return m_outbox.append(m_journal, std::move(entry), lengthBefore);
 }
 
-void RecordStore::noteCompaction(int file)
-{
-    if (!QFileInfo::exists(filePath(Outbox::kFileName)))
-        return;
-    const Group group(*this);
-    OutboxEntry entry;
-    entry.kind = OutboxEntry::kCompaction;
-    entry.file = file;
-    qint64 before = -1;
-    m_outbox.append(m_journal, std::move(entry), &before);
-}
-
 bool RecordStore::OpenRecordFiles()
 {
     CloseRecordFiles();
@@ -760,8 +748,6 @@ bool RecordStore::CompactCustomers(const ProgressFn &progress)
         [](const char *rec) { return GetInt32(rec + CustomerOffsets::CustomerId) > 0; }, progress);
     if (wasOpen)
         m_customers.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
-    if (ok)
-        noteCompaction(0);
     return ok;
 }
 
@@ -772,8 +758,6 @@ bool RecordStore::CompactSales(const ProgressFn &progress)
     const bool ok = compact(kSalesFile, kSalesTemp, kSalesRecordLength, keptByCompaction, progress);
     if (wasOpen)
         m_sales.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
-    if (ok)
-        noteCompaction(1);
     return ok;
 }
 

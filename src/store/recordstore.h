@@ -157,7 +157,6 @@ class RecordStore
     // The outbox entry of records about to be written at `recordNo` of `file` (the phone book
     // has none: the head office keeps no phone book). `lengthBefore` is -1 when nothing was added.
     bool sendToOutbox(QFile &file, int length, qint32 recordNo, const char *data, qint64 bytes, qint64 *lengthBefore);
-    void noteCompaction(int file);
 
     QString m_folder;
     // The largest CustomerId of any record of the sales file, deleted orders included.

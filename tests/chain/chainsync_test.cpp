@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QFile>
@@ -325,4 +326,40 @@ TEST_F(ChainSyncTest, AFirstLoadThenADaysWorkGiveTheShopsOwnTotalsAndTheirSumsAc
     ASSERT_GT(reportLines.size(), 6);
     EXPECT_EQ(reportLines.mid(1, totalsLines.size() - 1).join(QLatin1Char('\n')).toStdString(),
               totalsLines.mid(1).join(QLatin1Char('\n')).toStdString());
+}
+
+TEST_F(ChainSyncTest, AFirstLoadStoppedHalfwayGoesOnWhereItStoppedAndASyncWaitsForIt)
+{
+    ChainShop shop(21, 500, 45000); // three chunks of orders
+    const QStringList load = {
+        QStringLiteral("sync"),   shop.folder(),          QStringLiteral("--server"), server->url(),
+        QStringLiteral("--shop"), QStringLiteral("HALF"), QStringLiteral("--initial")};
+    QProcess first;
+    first.start(QStringLiteral(SORANOWA_ADMIN_PATH), load);
+    ASSERT_TRUE(first.waitForStarted());
+    // Stopped once the first chunk of orders is on the server.
+    QElapsedTimer waited;
+    waited.start();
+    while (server->query(QStringLiteral("SELECT initial_sales FROM shops WHERE shop_code = 'HALF'")).toInt() == 0 &&
+           first.state() == QProcess::Running && waited.elapsed() < 60000)
+        QThread::msleep(20);
+    first.kill();
+    first.waitForFinished();
+    const int reached =
+        server->query(QStringLiteral("SELECT initial_sales FROM shops WHERE shop_code = 'HALF'")).toInt();
+    if (reached == 0 || reached >= 45000)
+        GTEST_SKIP() << "the first load was not caught between two chunks (" << reached << " orders)";
+
+    const AdminRun refused = sync(shop, QStringLiteral("HALF"));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(
+        refused.err.contains(QStringLiteral("a first load of shop HALF was stopped; run sync --initial to finish it")))
+        << refused.err.toStdString();
+
+    const AdminRun resumed = RunAdmin(load);
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    EXPECT_TRUE(resumed.out.contains(QStringLiteral("(taken up where it stopped)"))) << resumed.out.toStdString();
+    EXPECT_TRUE(resumed.out.contains(QStringLiteral("orders %1").arg(45000 - reached))) << resumed.out.toStdString();
+    EXPECT_EQ(serverSums(QStringLiteral("HALF")), localSums(shop));
+    expectSameRecords(shop, QStringLiteral("HALF"));
 }

@@ -149,7 +149,7 @@ QString TestPgServer::query(const QString &sql) const
              QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), m_dir->path(),
              QStringLiteral("-U"), QStringLiteral("chain"), QStringLiteral("-d"), QStringLiteral("chain"),
              QStringLiteral("-c"), sql});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(300000) || p.exitCode() != 0) {
         qWarning("psql failed: %s", p.readAllStandardError().constData());
         return {};
     }

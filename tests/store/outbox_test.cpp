@@ -78,11 +78,9 @@ TEST_F(OutboxTest, EachChangeLeavesOneNumberedEntryHoldingTheRecordsAsWritten)
     EXPECT_EQ(batch.firstRecordNo, 3);
     EXPECT_EQ(batch.records, folder.read(RecordStore::kCustomerFile).mid(2 * kCustomerRecordLength));
 
+    // Compaction drops what the head office keeps anyway and renumbers records it does not use.
     ASSERT_TRUE(r.CompactSales());
-    const OutboxContents after = outbox();
-    ASSERT_EQ(after.entries.size(), 5u);
-    EXPECT_EQ(after.entries[4].kind, OutboxEntry::kCompaction);
-    EXPECT_EQ(after.entries[4].file, 1);
+    EXPECT_EQ(outbox().entries.size(), 4u);
     EXPECT_EQ(prompt.count(), 0);
 }
 
