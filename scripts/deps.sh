@@ -9,6 +9,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
   desktop-file-utils appstream dbus-daemon gnome-keyring
   ibus ibus-mozc mozc-server xclip x11-xkb-utils
   skkdic-extra qt6-httpserver-dev libqrencode-dev chromium chromium-driver python3-selenium zbar-tools
+  libpq-dev postgresql
   clang-format ccache)
 missing=()
 for p in "${PACKAGES[@]}"; do

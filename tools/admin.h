@@ -49,6 +49,8 @@ int RunRestoreCommand(const QStringList &args); // restore DATA_DIR ARCHIVE
 int RunReading(const QStringList &args);        // reading NAME... | reading --file MENU.csv
 int RunServe(const QStringList &args);          // serve DATA_DIR [--port N] [--address ADDR]
 int RunPair(const QStringList &args);           // pair DATA_DIR --staff NAME
+int RunSync(const QStringList &args);           // sync DATA_DIR --server URL --shop CODE
+int RunChain(const QStringList &args);          // chain init|upgrade --server URL
 
 // The orders a sales search of a period lists (all day, every customer), in list order, with the
 // data folder they were read from.

@@ -58,6 +58,10 @@ int main(int argc, char **argv)
         return RunServe(args);
     if (command == QLatin1String("pair"))
         return RunPair(args);
+    if (command == QLatin1String("sync"))
+        return RunSync(args);
+    if (command == QLatin1String("chain"))
+        return RunChain(args);
     PrintErr(QStringLiteral("unknown command '%1'").arg(command));
     PrintErr(QStringLiteral("try 'soranowa-admin --help'"));
     return kExitUsage;

@@ -1,5 +1,6 @@
 #include "store/recordjournal.h"
 
+#include "store/checksum.h"
 #include "store/fdio.h"
 
 #include <QFile>
@@ -21,27 +22,17 @@ constexpr int kChecksumBytes = 8;
 
 quint64 checksum(const char *data, qsizetype size)
 {
-    // FNV-1a: enough to tell a complete entry from a torn one.
-    quint64 h = 1469598103934665603ULL;
-    for (qsizetype i = 0; i < size; ++i) {
-        h ^= quint8(data[i]);
-        h *= 1099511628211ULL;
-    }
-    return h;
+    return Fnv1a64(data, size);
 }
 
 void putInt(QByteArray &out, quint64 value, int bytes)
 {
-    for (int i = 0; i < bytes; ++i)
-        out.append(char((value >> (8 * i)) & 0xff));
+    PutLE(out, value, bytes);
 }
 
 quint64 getInt(const char *p, int bytes)
 {
-    quint64 v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v |= quint64(quint8(p[i])) << (8 * i);
-    return v;
+    return GetLE(p, bytes);
 }
 
 void seal(QByteArray &entry)
@@ -187,8 +178,8 @@ bool RecordJournal::RollBack(const QString &journalPath, const std::array<QStrin
     const std::vector<Entry> entries = parse(journal.readAll());
     journal.close();
 
-    std::array<int, kFiles> fds{-1, -1, -1};
-    std::array<qint64, kFiles> lengths{-1, -1, -1};
+    std::array<int, kFiles> fds{-1, -1, -1, -1};
+    std::array<qint64, kFiles> lengths{-1, -1, -1, -1};
     bool ok = true;
     for (const Entry &e : entries) {
         if (e.kind == kLengthEntry && lengths[size_t(e.fileId)] < 0)

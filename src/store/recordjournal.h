@@ -19,7 +19,8 @@ class RecordJournal
 {
   public:
     static inline const QString kFileName = QStringLiteral("Records.jnl");
-    static constexpr int kFiles = 3;
+    // The three record files and the outbox (outbox.h).
+    static constexpr int kFiles = 4;
 
     RecordJournal() = default;
     ~RecordJournal();
@@ -45,6 +46,6 @@ class RecordJournal
     QString m_path;
     bool m_active = false;
     int m_fd = -1;
-    std::array<qint64, kFiles> m_lengthBefore{-1, -1, -1};
+    std::array<qint64, kFiles> m_lengthBefore{-1, -1, -1, -1};
     std::set<std::pair<int, qint64>> m_saved; // (fileId, offset) already in the journal
 };

@@ -133,7 +133,8 @@ void SalesIndexEntry::SetOrderDate(const QString &date)
 
 // ---- RecordStore
 
-RecordStore::RecordStore(const QString &folder) : m_folder(folder)
+RecordStore::RecordStore(const QString &folder)
+    : m_folder(folder), m_outbox(filePath(Outbox::kFileName)), m_outboxLock(folder)
 {
 }
 
@@ -154,21 +155,58 @@ int RecordStore::fileId(const QFile &file) const
 
 bool RecordStore::undoUnfinishedGroup()
 {
-    return RecordJournal::RollBack(filePath(RecordJournal::kFileName),
-                                   {filePath(kCustomerFile), filePath(kSalesFile), filePath(kPhoneBookFile)});
+    // Under the outbox lock: a sender never reads the outbox while a stopped group's entries are
+    // still in it.
+    const bool locked = m_outboxLock.held() || m_outboxLock.acquire();
+    const bool ok = RecordJournal::RollBack(
+        filePath(RecordJournal::kFileName),
+        {filePath(kCustomerFile), filePath(kSalesFile), filePath(kPhoneBookFile), filePath(Outbox::kFileName)});
+    if (locked && m_groupDepth == 0)
+        m_outboxLock.release();
+    return ok;
 }
 
 void RecordStore::BeginGroup()
 {
-    if (m_groupDepth++ == 0)
+    if (m_groupDepth++ == 0) {
+        // Held for the whole group, so a sender never trims the outbox under it; a stop releases it.
+        m_outboxLock.acquire();
         m_journal.begin(filePath(RecordJournal::kFileName));
+    }
 }
 
 bool RecordStore::EndGroup()
 {
     if (m_groupDepth == 0 || --m_groupDepth > 0)
         return true;
-    return m_journal.commit({m_customers.handle(), m_sales.handle(), m_phoneBook.handle()});
+    const bool ok = m_journal.commit({m_customers.handle(), m_sales.handle(), m_phoneBook.handle(), m_outbox.fd()});
+    m_outbox.close();
+    m_outboxLock.release();
+    return ok;
+}
+
+bool RecordStore::sendToOutbox(QFile &file, int length, qint32 recordNo, const char *data, qint64 bytes,
+                               qint64 *lengthBefore)
+{
+    *lengthBefore = -1;
+    const int id = fileId(file);
+    if (id == 2)
+        return true;
+    OutboxEntry entry;
+    entry.file = id;
+    entry.firstRecordNo = recordNo;
+    entry.count = qint32(bytes / length);
+    // The key of the record being replaced (customer number; order date and number): a deleted
+    // customer's record no longer carries its own.
+    const qint64 offset = qint64(recordNo - 1) * length;
+    const int keyLength = id == 0 ? 4 : 10;
+    if (entry.count == 1 && offset + length <= file.size()) {
+        entry.keyBefore.resize(keyLength);
+        if (!ReadFullyAt(file.handle(), entry.keyBefore.data(), keyLength, offset))
+            return false;
+    }
+    entry.records = QByteArray(data, qsizetype(bytes));
+    return m_outbox.append(m_journal, std::move(entry), lengthBefore);
 }
 
 bool RecordStore::OpenRecordFiles()
@@ -302,10 +340,31 @@ bool RecordStore::readRecord(QFile &file, int length, qint32 recordNo, char *out
 bool RecordStore::writeRecord(QFile &file, int length, qint32 recordNo, const char *data)
 {
     const qint64 offset = qint64(recordNo - 1) * length;
-    if (!file.isOpen() || recordNo < 1 || !m_journal.saveBefore(fileId(file), file.handle(), offset, length) ||
-        !file.seek(offset))
+    if (!file.isOpen() || recordNo < 1)
         return false;
-    return file.write(data, length) == length;
+    if (m_groupDepth == 0) {
+        // A shop outside a chain writes the record alone, as it always did. The check and the
+        // write share the lock, so a first load that makes the outbox meanwhile misses nothing.
+        m_outboxLock.acquire();
+        if (!QFileInfo::exists(filePath(Outbox::kFileName))) {
+            const bool ok = file.seek(offset) && file.write(data, length) == length;
+            m_outboxLock.release();
+            return ok;
+        }
+        m_outboxLock.release();
+    }
+    // In a chain every write is a group of its own at least, so the record and its outbox entry
+    // reach the files together or not at all.
+    const Group group(*this);
+    qint64 outboxBefore = -1;
+    if (!sendToOutbox(file, length, recordNo, data, length, &outboxBefore))
+        return false;
+    if (!m_journal.saveBefore(fileId(file), file.handle(), offset, length) || !file.seek(offset) ||
+        file.write(data, length) != length) {
+        m_outbox.cutBack(outboxBefore);
+        return false;
+    }
+    return true;
 }
 
 bool RecordStore::AddCustomer(const CustomerRecord &customer)
@@ -552,6 +611,7 @@ bool RecordStore::appendAll(QFile &file, int length, qint32 &nextRecordNo, size_
     const Group group(*this);
     const qint64 lengthBefore = file.isOpen() ? file.size() : 0;
     const qint32 nextBefore = nextRecordNo;
+    qint64 outboxBefore = -1;
     constexpr size_t kPerChunk = 8192;
     QByteArray chunk;
     size_t done = 0;
@@ -562,7 +622,11 @@ bool RecordStore::appendAll(QFile &file, int length, qint32 &nextRecordNo, size_
         for (size_t i = 0; i < n; ++i)
             fill(done + i, chunk.data() + i * size_t(length));
         const qint64 offset = qint64(nextRecordNo - 1) * length;
-        ok = m_journal.saveBefore(fileId(file), file.handle(), offset, chunk.size()) && file.seek(offset) &&
+        qint64 before = -1;
+        ok = sendToOutbox(file, length, nextRecordNo, chunk.constData(), chunk.size(), &before);
+        if (outboxBefore < 0)
+            outboxBefore = before;
+        ok = ok && m_journal.saveBefore(fileId(file), file.handle(), offset, chunk.size()) && file.seek(offset) &&
              file.write(chunk) == chunk.size();
         if (!ok)
             break;
@@ -576,6 +640,7 @@ bool RecordStore::appendAll(QFile &file, int length, qint32 &nextRecordNo, size_
         if (file.isOpen())
             file.resize(lengthBefore);
         nextRecordNo = nextBefore;
+        m_outbox.cutBack(outboxBefore);
         dropIndexed();
     }
     return ok;

@@ -4,6 +4,7 @@
 // no record of its own, so what one window reads can never change what another is holding.
 //
 // Tables are 1-based: position 0 holds no entry. Entries keep file order.
+#include "store/outbox.h"
 #include "store/recordjournal.h"
 #include "store/records.h"
 
@@ -153,11 +154,16 @@ class RecordStore
 
     int fileId(const QFile &file) const;
     bool undoUnfinishedGroup();
+    // The outbox entry of records about to be written at `recordNo` of `file` (the phone book
+    // has none: the head office keeps no phone book). `lengthBefore` is -1 when nothing was added.
+    bool sendToOutbox(QFile &file, int length, qint32 recordNo, const char *data, qint64 bytes, qint64 *lengthBefore);
 
     QString m_folder;
     // The largest CustomerId of any record of the sales file, deleted orders included.
     qint32 m_maxSaleCustomerId = 0;
     RecordJournal m_journal;
+    OutboxWriter m_outbox;
+    OutboxLock m_outboxLock;
     int m_groupDepth = 0;
     QFile m_customers;
     QFile m_sales;

@@ -16,6 +16,7 @@
 #include "platform/datafolder.h"
 #include "platform/prompt.h"
 #include "store/appdata.h"
+#include "store/outbox.h"
 #include "store/saleamounts.h"
 
 #include <QCoreApplication>
@@ -132,8 +133,10 @@ int main(int argc, char **argv)
 
     bool ok = false;
     if (isPrepare) {
-        ok = PrepareFolder(data, archive) && QDir(dir).mkpath(QStringLiteral("arch")) &&
-             FindKillOp(QStringLiteral("backup"))->run(data, 0, archive);
+        // A shop of a chain: every operation also writes its outbox entries, which must come out
+        // as wholly old or wholly new with the records.
+        ok = Outbox::Create(data.records.filePath(Outbox::kFileName)) && PrepareFolder(data, archive) &&
+             QDir(dir).mkpath(QStringLiteral("arch")) && FindKillOp(QStringLiteral("backup"))->run(data, 0, archive);
         for (quint64 seed = 11; seed <= 13; ++seed)
             ok = FindKillOp(QStringLiteral("confirm"))->run(data, seed, archive) && ok;
         ok = FindKillOp(QStringLiteral("settings"))->run(data, 2, archive) && ok;

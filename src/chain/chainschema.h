@@ -1,0 +1,18 @@
+#pragma once
+// The head office's database: made by `soranowa-admin chain init`, brought up to date by
+// `chain upgrade`. Every table's key starts with the shop's code, so ten shops share one
+// database; orders are found by day through an index on (order_date, shop_code).
+#include <QString>
+
+class PgConnection;
+
+namespace ChainSchema
+{
+constexpr int kVersion = 1;
+// The version the server holds; 0 when it has no schema yet, -1 when it cannot be read.
+int ServerVersion(PgConnection &db);
+// Makes the schema on an empty database (false when one is already there, with `error` saying so),
+// or brings an older one up to kVersion. Each step runs in one transaction.
+bool Init(PgConnection &db, QString *error);
+bool Upgrade(PgConnection &db, QString *error);
+} // namespace ChainSchema

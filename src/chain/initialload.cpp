@@ -1,0 +1,268 @@
+#include "chain/initialload.h"
+
+#include "chain/pgconnection.h"
+#include "chain/recordrows.h"
+#include "store/outbox.h"
+#include "store/recordstore.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <optional>
+
+namespace
+{
+
+// Records per transaction: a chunk of sales is about 60 MB of COPY text.
+constexpr qint64 kChunk = 20000;
+
+const char *const kTempTables = R"SQL(
+CREATE TEMP TABLE IF NOT EXISTS load_customers (LIKE customers, record_no bigint);
+CREATE TEMP TABLE IF NOT EXISTS load_sales (LIKE sales, record_no bigint);
+CREATE TEMP TABLE IF NOT EXISTS load_lines (LIKE sale_lines, record_no bigint);
+CREATE TEMP TABLE IF NOT EXISTS load_chosen (record_no bigint PRIMARY KEY);
+)SQL";
+
+// A customer number given twice in the file: the first record wins, as the shop's lookups find it.
+const char *const kTakeCustomers = R"SQL(
+INSERT INTO customers SELECT DISTINCT ON (customer_id) shop_code, customer_id, tel, name_kana, zip, city, banchi,
+    building, points, first_use, last_use, use_count, motive, last_edit, remarks, dm_flag, deleted, raw
+FROM load_customers ORDER BY customer_id, record_no
+ON CONFLICT (shop_code, customer_id) DO UPDATE SET tel = EXCLUDED.tel, name_kana = EXCLUDED.name_kana,
+    zip = EXCLUDED.zip, city = EXCLUDED.city, banchi = EXCLUDED.banchi, building = EXCLUDED.building,
+    points = EXCLUDED.points, first_use = EXCLUDED.first_use, last_use = EXCLUDED.last_use,
+    use_count = EXCLUDED.use_count, motive = EXCLUDED.motive, last_edit = EXCLUDED.last_edit,
+    remarks = EXCLUDED.remarks, dm_flag = EXCLUDED.dm_flag, deleted = false, raw = EXCLUDED.raw
+)SQL";
+
+// An order key held by several records (a deleted order and a later one): a live record wins over
+// a deleted one, then the later record.
+const char *const kTakeSales = R"SQL(
+TRUNCATE load_chosen;
+INSERT INTO load_chosen SELECT record_no FROM (
+    SELECT DISTINCT ON (order_date, order_no) l.record_no, l.status, l.order_date, l.order_no, l.shop_code
+    FROM load_sales l ORDER BY order_date, order_no, (status >= 0) DESC, record_no DESC) c
+WHERE c.status >= 0 OR NOT EXISTS (SELECT 1 FROM sales s WHERE s.shop_code = c.shop_code
+    AND s.order_date = c.order_date AND s.order_no = c.order_no AND s.status >= 0);
+DELETE FROM sale_lines d USING load_sales l JOIN load_chosen USING (record_no)
+WHERE d.shop_code = l.shop_code AND d.order_date = l.order_date AND d.order_no = l.order_no;
+INSERT INTO sales (shop_code, order_date, order_no, customer_id, order_time, order_staff, deliver_to,
+    point_discount, service_discount, designated_time, depart_time, delivery_staff, done_time, collect_time,
+    collect_staff, status, lines_yen, lines_qty, slots_yen, time_text, done_key, file_order, raw)
+SELECT l.shop_code, l.order_date, l.order_no, l.customer_id, l.order_time, l.order_staff,
+    l.deliver_to, l.point_discount, l.service_discount, l.designated_time, l.depart_time, l.delivery_staff,
+    l.done_time, l.collect_time, l.collect_staff, l.status, l.lines_yen, l.lines_qty, l.slots_yen, l.time_text,
+    l.done_key, l.file_order, l.raw
+FROM load_sales l JOIN load_chosen USING (record_no)
+ON CONFLICT (shop_code, order_date, order_no) DO UPDATE SET customer_id = EXCLUDED.customer_id,
+    order_time = EXCLUDED.order_time, order_staff = EXCLUDED.order_staff, deliver_to = EXCLUDED.deliver_to,
+    point_discount = EXCLUDED.point_discount, service_discount = EXCLUDED.service_discount,
+    designated_time = EXCLUDED.designated_time, depart_time = EXCLUDED.depart_time,
+    delivery_staff = EXCLUDED.delivery_staff, done_time = EXCLUDED.done_time, collect_time = EXCLUDED.collect_time,
+    collect_staff = EXCLUDED.collect_staff, status = EXCLUDED.status, lines_yen = EXCLUDED.lines_yen,
+    lines_qty = EXCLUDED.lines_qty, slots_yen = EXCLUDED.slots_yen, time_text = EXCLUDED.time_text,
+    done_key = EXCLUDED.done_key, file_order = EXCLUDED.file_order, raw = EXCLUDED.raw;
+INSERT INTO sale_lines SELECT l.shop_code, l.order_date, l.order_no, l.line_no, l.item_name, l.qty, l.price_yen,
+    l.item_option FROM load_lines l JOIN load_chosen USING (record_no);
+)SQL";
+
+struct LoadState {
+    bool running = false;
+    quint64 startSeq = 0;
+    qint64 customersDone = 0, salesDone = 0;
+    QByteArray customersLast, salesLast; // the last record sent of each file
+};
+
+std::optional<LoadState> readState(PgConnection &db, const QByteArray &shop)
+{
+    const PgResult r =
+        db.exec(QStringLiteral("SELECT initial_seq, initial_customers, initial_sales, last_seq, "
+                               "encode(initial_customers_last, 'hex'), encode(initial_sales_last, 'hex') FROM "
+                               "shops WHERE shop_code = $1"),
+                {shop});
+    if (!r.ok() || r.rows() != 1)
+        return std::nullopt;
+    LoadState s;
+    s.running = !r.isNull(0, 0);
+    s.startSeq = s.running ? r.value(0, 0).toULongLong() : r.value(0, 3).toULongLong();
+    s.customersDone = r.value(0, 1).toLongLong();
+    s.salesDone = r.value(0, 2).toLongLong();
+    s.customersLast = QByteArray::fromHex(r.value(0, 4).toLatin1());
+    s.salesLast = QByteArray::fromHex(r.value(0, 5).toLatin1());
+    return s;
+}
+
+// The outbox under its lock (a stopped writer's group undone first, as a sync does it).
+std::optional<OutboxContents> outboxNow(const QString &folder, QString *error)
+{
+    // The shop joins here: from now on every change also goes to the outbox.
+    OutboxLock lock(folder);
+    if (!lock.acquire() || !Outbox::Create(QDir(folder).filePath(Outbox::kFileName)) ||
+        !RecordJournal::RollBack(
+            QDir(folder).filePath(RecordJournal::kFileName),
+            {QDir(folder).filePath(RecordStore::kCustomerFile), QDir(folder).filePath(RecordStore::kSalesFile),
+             QDir(folder).filePath(RecordStore::kPhoneBookFile), QDir(folder).filePath(Outbox::kFileName)})) {
+        *error = QStringLiteral("cannot make or lock the outbox, or undo an unfinished change, in %1").arg(folder);
+        return std::nullopt;
+    }
+    OutboxContents c = Outbox::Read(QDir(folder).filePath(Outbox::kFileName));
+    if (!c.readable) {
+        *error = QStringLiteral("cannot read the outbox in %1").arg(folder);
+        return std::nullopt;
+    }
+    return c;
+}
+
+// Whether the record a stopped load sent last is still where it was.
+bool stillInPlace(const QString &path, int length, qint64 done, const QByteArray &last)
+{
+    if (done == 0)
+        return true;
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.seek((done - 1) * length) && f.read(length) == last;
+}
+
+class FileLoader
+{
+  public:
+    FileLoader(PgConnection &db, const QByteArray &shop, InitialLoadReport &report)
+        : m_db(db), m_shop(shop), m_report(report)
+    {
+    }
+
+    // Sends records `from`.. of the file in chunks, each committed with its end position.
+    bool load(const QString &path, int file, qint64 from, const std::function<void(qint64)> &progress)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            m_report.error = QStringLiteral("cannot read %1").arg(path);
+            return false;
+        }
+        const int length = file == 0 ? kCustomerRecordLength : kSalesRecordLength;
+        const qint64 total = f.size() / length;
+        for (qint64 at = from; at < total; at += kChunk) {
+            const qint64 n = std::min(kChunk, total - at);
+            if (!f.seek(at * length)) {
+                m_report.error = QStringLiteral("cannot read %1").arg(path);
+                return false;
+            }
+            const QByteArray bytes = f.read(n * length);
+            if (bytes.size() != n * length) {
+                m_report.error = QStringLiteral("cannot read %1").arg(path);
+                return false;
+            }
+            if (!sendChunk(file, bytes, at, n))
+                return false;
+            (file == 0 ? m_report.customers : m_report.sales) += n;
+            if (progress)
+                progress(at + n);
+        }
+        return true;
+    }
+
+  private:
+    bool sendChunk(int file, const QByteArray &bytes, qint64 first, qint64 n)
+    {
+        QByteArray rows, lines;
+        const int length = file == 0 ? kCustomerRecordLength : kSalesRecordLength;
+        for (qint64 i = 0; i < n; ++i) {
+            const char *record = bytes.constData() + i * length;
+            if (file == 0)
+                RecordRows::AppendCustomerCopyRow(rows, m_shop, record, first + i + 1);
+            else
+                RecordRows::AppendSaleCopyRows(rows, lines, m_shop, record, first + i + 1);
+        }
+        const QString table = file == 0 ? QStringLiteral("load_customers") : QStringLiteral("load_sales");
+        const QString columns =
+            QString::fromLatin1(file == 0 ? RecordRows::kCustomerCopyColumns : RecordRows::kSaleCopyColumns);
+        bool ok = m_db.execScript(QStringLiteral("BEGIN; TRUNCATE load_customers, load_sales, load_lines")) &&
+                  m_db.copyIn(QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns), rows);
+        if (ok && file == 1)
+            ok = m_db.copyIn(QStringLiteral("COPY load_lines (%1) FROM STDIN")
+                                 .arg(QString::fromLatin1(RecordRows::kLineCopyColumns)),
+                             lines);
+        ok = ok && m_db.execScript(QString::fromLatin1(file == 0 ? kTakeCustomers : kTakeSales));
+        const QString done = file == 0 ? QStringLiteral("initial_customers") : QStringLiteral("initial_sales");
+        ok = ok &&
+             m_db.exec(QStringLiteral("UPDATE shops SET %1 = $2, %1_last = $3::bytea WHERE shop_code = $1").arg(done),
+                       {m_shop, QByteArray::number(first + n), QByteArrayLiteral("\\x") + bytes.right(length).toHex()})
+                 .ok();
+        ok = ok && m_db.execScript(QStringLiteral("COMMIT"));
+        if (!ok) {
+            m_report.error = m_db.error();
+            m_db.execScript(QStringLiteral("ROLLBACK"));
+        }
+        return ok;
+    }
+
+    PgConnection &m_db;
+    QByteArray m_shop;
+    InitialLoadReport &m_report;
+};
+
+} // namespace
+
+InitialLoadReport SendWholeFiles(const QString &folder, PgConnection &db, const QString &shopCode,
+                                 const ShopProfile &profile, const std::function<void(qint64, qint64)> &progress)
+{
+    InitialLoadReport report;
+    const QByteArray shop = RecordRows::Param(shopCode);
+    if (!SendShopProfile(db, shop, profile, &report.error) || !db.execScript(QString::fromLatin1(kTempTables))) {
+        if (report.error.isEmpty())
+            report.error = db.error();
+        return report;
+    }
+    std::optional<LoadState> state = readState(db, shop);
+    const std::optional<OutboxContents> outbox = outboxNow(folder, &report.error);
+    if (!state || !outbox) {
+        if (report.error.isEmpty())
+            report.error = db.error();
+        return report;
+    }
+    report.resumed = state->running;
+    if (!state->running) {
+        // Everything the outbox holds now is in the files about to be read.
+        state->startSeq = std::max<quint64>(state->startSeq, outbox->nextSeq() - 1);
+        state->customersDone = state->salesDone = 0;
+        if (!db.exec(QStringLiteral("UPDATE shops SET initial_seq = $2, initial_customers = 0, initial_sales = 0 "
+                                    "WHERE shop_code = $1"),
+                     {shop, QByteArray::number(state->startSeq)})
+                 .ok()) {
+            report.error = db.error();
+            return report;
+        }
+    }
+    const QString customers = QDir(folder).filePath(RecordStore::kCustomerFile);
+    const QString sales = QDir(folder).filePath(RecordStore::kSalesFile);
+    // A compaction since the stopped load moved the records: that file starts again.
+    if (!stillInPlace(customers, kCustomerRecordLength, state->customersDone, state->customersLast))
+        state->customersDone = 0;
+    if (!stillInPlace(sales, kSalesRecordLength, state->salesDone, state->salesLast))
+        state->salesDone = 0;
+    const qint64 customerRecords = QFileInfo(customers).size() / kCustomerRecordLength;
+    const qint64 total = customerRecords + QFileInfo(sales).size() / kSalesRecordLength;
+    FileLoader loader(db, shop, report);
+    const bool loaded = loader.load(customers, 0, state->customersDone, [&](qint64 done) {
+        if (progress)
+            progress(done, total);
+    }) && loader.load(sales, 1, state->salesDone, [&](qint64 done) {
+        if (progress)
+            progress(customerRecords + done, total);
+    });
+    if (!loaded)
+        return report;
+    if (!db.exec(QStringLiteral("UPDATE shops SET last_seq = greatest(last_seq, initial_seq), initial_seq = NULL "
+                                "WHERE shop_code = $1"),
+                 {shop})
+             .ok()) {
+        report.error = db.error();
+        return report;
+    }
+    OutboxLock lock(folder);
+    if (!lock.acquire() || !Outbox::Trim(QDir(folder).filePath(Outbox::kFileName), state->startSeq)) {
+        report.error = QStringLiteral("the files were sent, but the outbox in %1 could not be trimmed").arg(folder);
+        return report;
+    }
+    report.ok = true;
+    return report;
+}

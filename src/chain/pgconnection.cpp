@@ -1,0 +1,124 @@
+#include "chain/pgconnection.h"
+
+#include <libpq-fe.h>
+
+PgResult::PgResult(pg_result *result) : m_result(result, PQclear)
+{
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    m_ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_COPY_IN;
+    if (!m_ok)
+        m_error = result ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed() : QStringLiteral("no result");
+}
+
+int PgResult::rows() const
+{
+    return m_result ? PQntuples(m_result.get()) : 0;
+}
+
+QString PgResult::value(int row, int column) const
+{
+    return m_result ? QString::fromUtf8(PQgetvalue(m_result.get(), row, column)) : QString();
+}
+
+bool PgResult::isNull(int row, int column) const
+{
+    return !m_result || PQgetisnull(m_result.get(), row, column);
+}
+
+PgConnection::~PgConnection()
+{
+    if (m_conn)
+        PQfinish(m_conn);
+}
+
+bool PgConnection::open(const QString &conninfo)
+{
+    if (m_conn)
+        PQfinish(m_conn);
+    m_conn = PQconnectdb(conninfo.toUtf8().constData());
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        m_error = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        return false;
+    }
+    // Texts travel as UTF-8 whatever the server's or the client's locale.
+    PQsetClientEncoding(m_conn, "UTF8");
+    return exec(QStringLiteral("SET client_min_messages = warning")).ok();
+}
+
+bool PgConnection::isOpen() const
+{
+    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
+}
+
+QString PgConnection::error() const
+{
+    return m_error;
+}
+
+PgResult PgConnection::exec(const QString &sql, const std::vector<QByteArray> &params)
+{
+    std::vector<const char *> values;
+    values.reserve(params.size());
+    for (const QByteArray &p : params)
+        values.push_back(p.isNull() ? nullptr : p.constData());
+    PgResult result(PQexecParams(m_conn, sql.toUtf8().constData(), int(values.size()), nullptr, values.data(), nullptr,
+                                 nullptr, 0));
+    if (!result.ok())
+        m_error = result.error();
+    return result;
+}
+
+bool PgConnection::execScript(const QString &sql)
+{
+    PgResult result(PQexec(m_conn, sql.toUtf8().constData()));
+    if (!result.ok())
+        m_error = result.error();
+    return result.ok();
+}
+
+bool PgConnection::copyIn(const QString &copySql, const QByteArray &rows)
+{
+    PgResult start(PQexec(m_conn, copySql.toUtf8().constData()));
+    if (!start.ok()) {
+        m_error = start.error();
+        return false;
+    }
+    bool ok = PQputCopyData(m_conn, rows.constData(), int(rows.size())) == 1;
+    ok = PQputCopyEnd(m_conn, ok ? nullptr : "send failed") == 1 && ok;
+    PgResult end(PQgetResult(m_conn));
+    // Drain whatever else the server sent, so the connection is ready for the next statement.
+    while (pg_result *more = PQgetResult(m_conn))
+        PQclear(more);
+    if (!end.ok() || !ok) {
+        m_error = end.ok() ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed() : end.error();
+        return false;
+    }
+    return true;
+}
+
+QByteArray CopyText(const QByteArray &utf8)
+{
+    QByteArray out;
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\0':
+            break; // text columns cannot hold NUL
+        default:
+            out += c;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// One connection to the head office's PostgreSQL server through libpq: statements with text
+// parameters, results as text, and the server's own words when something fails.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+class PgResult
+{
+  public:
+    PgResult() = default;
+    explicit PgResult(pg_result *result);
+    bool ok() const { return m_ok; }
+    QString error() const { return m_error; }
+    int rows() const;
+    QString value(int row, int column) const;
+    bool isNull(int row, int column) const;
+
+  private:
+    std::shared_ptr<pg_result> m_result;
+    bool m_ok = false;
+    QString m_error;
+};
+
+class PgConnection
+{
+  public:
+    PgConnection() = default;
+    ~PgConnection();
+    PgConnection(const PgConnection &) = delete;
+    PgConnection &operator=(const PgConnection &) = delete;
+
+    // `conninfo` is a libpq connection string or URL ("postgresql://user@host/db?sslmode=...").
+    bool open(const QString &conninfo);
+    bool isOpen() const;
+    QString error() const; // the last failure, as the server or libpq put it
+    // A NUL-free text parameter each; a null QByteArray sends SQL NULL.
+    PgResult exec(const QString &sql, const std::vector<QByteArray> &params = {});
+    // Runs several statements separated by semicolons (the schema scripts).
+    bool execScript(const QString &sql);
+    // COPY ... FROM STDIN: `rows` in COPY's text format, sent in one stream.
+    bool copyIn(const QString &copySql, const QByteArray &rows);
+
+  private:
+    pg_conn *m_conn = nullptr;
+    QString m_error;
+};
+
+// A text value for COPY's text format: backslash, tab, newline and carriage return escaped.
+QByteArray CopyText(const QByteArray &utf8);

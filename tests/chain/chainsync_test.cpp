@@ -1,0 +1,365 @@
+// Shops send their outboxes to a real PostgreSQL server started for the tests: what arrives is
+// each shop's records and totals to the yen, after stops of the server, of the sender, and with a
+// damaged outbox tail.
+#include "../admin/adminsupport.h"
+#include "chain/chainreport.h"
+#include "chain/pgconnection.h"
+#include "chainshop.h"
+#include "mock/testprompt.h"
+#include "pgserver.h"
+#include "sales/salessearch.h"
+#include "store/appdata.h"
+#include "store/outbox.h"
+#include "store/settingfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <random>
+
+namespace
+{
+
+class ChainSyncTest : public ::testing::Test
+{
+  protected:
+    static void SetUpTestSuite()
+    {
+        server = new TestPgServer;
+        if (!server->start()) {
+            skipReason = server->error();
+            return;
+        }
+        const AdminRun init =
+            RunAdmin({QStringLiteral("chain"), QStringLiteral("init"), QStringLiteral("--server"), server->url()});
+        if (init.exitCode != 0)
+            skipReason = QStringLiteral("chain init failed: ") + init.err;
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!skipReason.isEmpty())
+            GTEST_SKIP() << skipReason.toStdString();
+    }
+
+    static AdminRun sync(ChainShop &shop, const QString &code)
+    {
+        return RunAdmin({QStringLiteral("sync"), shop.folder(), QStringLiteral("--server"), server->url(),
+                         QStringLiteral("--shop"), code});
+    }
+    static QString outboxPath(ChainShop &shop) { return shop.folder() + QLatin1Char('/') + Outbox::kFileName; }
+
+    // The server's figures for a shop, in the shape of ChainShop::Sums.
+    static QString serverSums(const QString &code)
+    {
+        return server->query(
+            QStringLiteral(
+                "WITH o AS (SELECT s.order_date, s.order_no, c.tel = '000' AS take_out FROM sales s LEFT JOIN "
+                "customers c "
+                "ON c.shop_code = s.shop_code AND c.customer_id = s.customer_id AND NOT c.deleted "
+                "WHERE s.shop_code = '%1' AND s.status >= 0) "
+                "SELECT (SELECT count(*) FROM o) || ' ' || coalesce(sum(l.qty * l.price_yen) FILTER (WHERE "
+                "o.take_out), 0) "
+                "|| ' ' || coalesce(sum(l.qty * l.price_yen) FILTER (WHERE o.take_out IS NOT TRUE), 0) || ' ' || "
+                "coalesce(sum(l.qty), 0) FROM o JOIN sale_lines l ON l.shop_code = '%1' AND l.order_date = "
+                "o.order_date "
+                "AND l.order_no = o.order_no")
+                .arg(code));
+    }
+    static QString localSums(ChainShop &shop)
+    {
+        const ChainShop::Sums s = shop.sums();
+        return QStringLiteral("%1 %2 %3 %4").arg(s.orders).arg(s.takeOutSales).arg(s.deliverySales).arg(s.qty);
+    }
+    // Every live order on the server is the shop's record of that order, byte for byte, none is
+    // missing or there twice, and the live customers are the shop's. (A cancelled order's number
+    // may be given again, so deleted records are not compared one by one.)
+    static void expectSameRecords(ChainShop &shop, const QString &code)
+    {
+        const QByteArray sales = ReadBytes(shop.folder() + QStringLiteral("/Sales.snw"));
+        QStringList expected;
+        for (qsizetype at = 0; at + kSalesRecordLength <= sales.size(); at += kSalesRecordLength) {
+            const SalesRecord s = SalesRecord::fromBytes(sales.constData() + at);
+            if (s.Status >= 0)
+                expected << QString::fromLatin1(sales.mid(at, kSalesRecordLength).toHex());
+        }
+        const QStringList onServer =
+            server
+                ->query(QStringLiteral("SELECT encode(raw, 'hex') FROM sales WHERE shop_code = '%1' AND status >= 0")
+                            .arg(code))
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QSet<QString> want(expected.begin(), expected.end()), have(onServer.begin(), onServer.end());
+        EXPECT_EQ(onServer.size(), expected.size()) << "live orders on the server and in the shop";
+        EXPECT_EQ(QSet<QString>(want).subtract(have).size(), 0) << "orders missing on the server";
+        EXPECT_EQ(QSet<QString>(have).subtract(want).size(), 0) << "orders on the server the shop does not hold";
+        EXPECT_EQ(
+            server->query(
+                QStringLiteral("SELECT count(*) FROM customers WHERE shop_code = '%1' AND NOT deleted").arg(code)),
+            QString::number(shop.records().CustomerCount()));
+    }
+    static QString lastSeq(const QString &code)
+    {
+        return server->query(QStringLiteral("SELECT last_seq FROM shops WHERE shop_code = '%1'").arg(code));
+    }
+
+    static inline TestPgServer *server = nullptr;
+    static inline QString skipReason;
+    TestPrompt prompt;
+};
+
+} // namespace
+
+TEST_F(ChainSyncTest, TwoShopsSendTheirDaysAndTheServerHoldsEachShopsRecordsAndTotalsToTheYen)
+{
+    ChainShop east(1), west(2);
+    east.addCustomers(20);
+    west.addCustomers(12);
+    east.workADay(QStringLiteral("20100401"), 60);
+    west.workADay(QStringLiteral("20100401"), 45);
+
+    const AdminRun first = sync(east, QStringLiteral("EAST"));
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    ASSERT_EQ(sync(west, QStringLiteral("WEST")).exitCode, 0);
+    EXPECT_TRUE(Outbox::Read(outboxPath(east)).entries.empty()) << "confirmed entries are cut off";
+
+    // A second day, sent again: only the new entries travel.
+    east.workADay(QStringLiteral("20100402"), 30);
+    const quint64 pending = Outbox::Read(outboxPath(east)).entries.size();
+    const AdminRun second = sync(east, QStringLiteral("EAST"));
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_EQ(second.out.trimmed(), QStringLiteral("sent %1, already on the server 0").arg(pending));
+    ASSERT_EQ(sync(west, QStringLiteral("WEST")).out.trimmed(), QStringLiteral("sent 0, already on the server 0"));
+
+    EXPECT_EQ(serverSums(QStringLiteral("EAST")), localSums(east));
+    EXPECT_EQ(serverSums(QStringLiteral("WEST")), localSums(west));
+    expectSameRecords(east, QStringLiteral("EAST"));
+    expectSameRecords(west, QStringLiteral("WEST"));
+    EXPECT_EQ(lastSeq(QStringLiteral("EAST")), QString::number(Outbox::Read(outboxPath(east)).nextSeq() - 1));
+}
+
+TEST_F(ChainSyncTest, WithTheServerStoppedForADayTheOrdersWaitAndThenArriveInOrder)
+{
+    ChainShop shop(3);
+    shop.addCustomers(10);
+    shop.workADay(QStringLiteral("20100410"), 20);
+    ASSERT_EQ(sync(shop, QStringLiteral("DOWN")).exitCode, 0);
+
+    ASSERT_TRUE(server->stop());
+    shop.workADay(QStringLiteral("20100411"), 50);
+    const quint64 waiting = Outbox::Read(outboxPath(shop)).entries.size();
+    const AdminRun refused = sync(shop, QStringLiteral("DOWN"));
+    const bool restarted = server->restart();
+    ASSERT_TRUE(restarted) << server->error().toStdString();
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("cannot connect to the head office's server")))
+        << refused.err.toStdString();
+    EXPECT_EQ(Outbox::Read(outboxPath(shop)).entries.size(), waiting) << "nothing is cut off unsent";
+
+    const AdminRun later = sync(shop, QStringLiteral("DOWN"));
+    ASSERT_EQ(later.exitCode, 0) << later.err.toStdString();
+    EXPECT_EQ(later.out.trimmed(), QStringLiteral("sent %1, already on the server 0").arg(waiting));
+    EXPECT_EQ(serverSums(QStringLiteral("DOWN")), localSums(shop));
+    expectSameRecords(shop, QStringLiteral("DOWN"));
+}
+
+TEST_F(ChainSyncTest, ADamagedOutboxTailIsSentUpToItsLastWholeEntryAndReported)
+{
+    ChainShop shop(4);
+    shop.addCustomers(5);
+    shop.workADay(QStringLiteral("20100420"), 10);
+    const OutboxContents whole = Outbox::Read(outboxPath(shop));
+    QFile file(outboxPath(shop));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() - 100)); // the last entry's tail lost
+
+    const AdminRun run = sync(shop, QStringLiteral("TORN"));
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QRegularExpression(
+        QStringLiteral("the outbox ends in \\d+ damaged bytes after its last whole entry; they are not sent"))))
+        << run.err.toStdString();
+    EXPECT_EQ(lastSeq(QStringLiteral("TORN")), QString::number(whole.entries.back().seq - 1));
+    const OutboxContents after = Outbox::Read(outboxPath(shop));
+    EXPECT_EQ(after.tornBytes, 0);
+    EXPECT_TRUE(after.entries.empty());
+    EXPECT_EQ(after.nextSeq(), whole.entries.back().seq);
+}
+
+TEST_F(ChainSyncTest, ASenderKilledAtRandomMomentsAndRunAgainLeavesNoOrderMissingOrTwice)
+{
+    ChainShop shop(5);
+    shop.addCustomers(30);
+    shop.workADay(QStringLiteral("20100501"), 400);
+    shop.workADay(QStringLiteral("20100502"), 400);
+    const quint64 total = Outbox::Read(outboxPath(shop)).nextSeq() - 1;
+
+    // Stopped at random moments: while connecting, inside a transaction, between the commit and
+    // the trim, or while trimming.
+    std::mt19937 random(27);
+    int kills = 0;
+    for (int round = 0; round < 40 && !Outbox::Read(outboxPath(shop)).entries.empty(); ++round) {
+        QProcess p;
+        p.start(QStringLiteral(SORANOWA_ADMIN_PATH), {QStringLiteral("sync"), shop.folder(), QStringLiteral("--server"),
+                                                      server->url(), QStringLiteral("--shop"), QStringLiteral("KILL")});
+        ASSERT_TRUE(p.waitForStarted());
+        QThread::usleep(random() % 150000);
+        if (p.state() == QProcess::Running) {
+            p.kill();
+            ++kills;
+        }
+        p.waitForFinished();
+    }
+    const AdminRun last = sync(shop, QStringLiteral("KILL"));
+    ASSERT_EQ(last.exitCode, 0) << last.err.toStdString();
+    EXPECT_GT(kills, 5);
+    EXPECT_EQ(lastSeq(QStringLiteral("KILL")), QString::number(total));
+    EXPECT_EQ(serverSums(QStringLiteral("KILL")), localSums(shop));
+    expectSameRecords(shop, QStringLiteral("KILL"));
+}
+
+namespace
+{
+
+// A shop's own totals window figures for every order on file, as the totals command reads them.
+struct LocalTotals {
+    SalesTotals sales;
+    StaffCollection staff;
+};
+
+// Rows as text, so that a difference shows as the rows themselves.
+std::string text(const std::vector<QStringList> &rows)
+{
+    QStringList lines;
+    for (const QStringList &row : rows)
+        lines << row.join(QLatin1Char('\t'));
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+LocalTotals localTotals(const QString &folder, const QString &from, const QString &to)
+{
+    AppData data(folder);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder);
+    EXPECT_TRUE(data.records.OpenRecordFiles() && data.records.BuildIndexes());
+    LoadShopSettings(data.settings);
+    LoadStaffList(data.settings);
+    QDir::setCurrent(previous);
+    SearchCriteria criteria;
+    criteria.Start = from;
+    criteria.End = to;
+    std::vector<SalesRow> rows = SearchSales(data.records, criteria);
+    SortSalesRows(rows, 0, SortOrder::Ascending);
+    const std::vector<int> positions = RowPositions(rows);
+    return {ComputeSalesTotals(data.records, data.settings.Shop.TaxRate, positions),
+            ComputeStaffCollection(data.records, data.settings.Shop.TaxRate, data.settings.StaffList, positions)};
+}
+
+} // namespace
+
+TEST_F(ChainSyncTest, AFirstLoadThenADaysWorkGiveTheShopsOwnTotalsAndTheirSumsAcrossShops)
+{
+    ChainShop north(11, 300, 2000), south(12, 200, 1500);
+    for (ChainShop *shop : {&north, &south}) {
+        const AdminRun load =
+            RunAdmin({QStringLiteral("sync"), shop->folder(), QStringLiteral("--server"), server->url(),
+                      QStringLiteral("--shop"), shop == &north ? QStringLiteral("NORTH") : QStringLiteral("SOUTH"),
+                      QStringLiteral("--initial")});
+        ASSERT_EQ(load.exitCode, 0) << load.err.toStdString();
+        EXPECT_TRUE(load.err.contains(QStringLiteral("first load: 100%"))) << "progress is shown";
+    }
+    north.workADay(QStringLiteral("20991231"), 40);
+    south.workADay(QStringLiteral("20991231"), 30);
+    ASSERT_EQ(sync(north, QStringLiteral("NORTH")).exitCode, 0);
+    ASSERT_EQ(sync(south, QStringLiteral("SOUTH")).exitCode, 0);
+
+    PgConnection db;
+    ASSERT_TRUE(db.open(server->url())) << db.error().toStdString();
+    // The other tests' shops work days of 2010: the period holds these two shops' orders only.
+    const QString from = QStringLiteral("20200101"), to = QStringLiteral("20991231");
+    QString error;
+    SalesTotals sum;
+    for (ChainShop *shop : {&north, &south}) {
+        const QString code = shop == &north ? QStringLiteral("NORTH") : QStringLiteral("SOUTH");
+        const LocalTotals local = localTotals(shop->folder(), from, to);
+        const std::optional<SalesTotals> remote = QueryChainTotals(db, {from, to, code}, &error);
+        ASSERT_TRUE(remote) << error.toStdString();
+        EXPECT_EQ(text(remote->SummaryRows()), text(local.sales.SummaryRows())) << code.toStdString();
+        EXPECT_EQ(text(remote->ItemRows()), text(local.sales.ItemRows())) << code.toStdString();
+        const auto staff = QueryStaffCollections(db, {from, to, code}, &error);
+        ASSERT_TRUE(staff && staff->size() == 1) << error.toStdString();
+        EXPECT_EQ(text(staff->front().collection.Rows()), text(local.staff.Rows()));
+        EXPECT_EQ(staff->front().collection.MoneyText(), local.staff.MoneyText());
+        for (auto [to_, from_] : {std::pair{&sum.TakeOutSales, local.sales.TakeOutSales},
+                                  {&sum.DeliverySales, local.sales.DeliverySales},
+                                  {&sum.TakeOutTax, local.sales.TakeOutTax},
+                                  {&sum.DeliveryTax, local.sales.DeliveryTax},
+                                  {&sum.DiscountTotal, local.sales.DiscountTotal}})
+            *to_ += from_;
+        sum.TakeOutCount += local.sales.TakeOutCount;
+        sum.DeliveryCount += local.sales.DeliveryCount;
+        sum.TakeOutQty += local.sales.TakeOutQty;
+        sum.DeliveryQty += local.sales.DeliveryQty;
+        sum.DiscountCount += local.sales.DiscountCount;
+    }
+    const std::optional<SalesTotals> chain = QueryChainTotals(db, {from, to, QString()}, &error);
+    ASSERT_TRUE(chain) << error.toStdString();
+    EXPECT_EQ(text(chain->SummaryRows()), text(sum.SummaryRows()));
+
+    // The command prints the same rows.
+    const AdminRun report = RunAdmin({QStringLiteral("chain"), QStringLiteral("report"), QStringLiteral("--server"),
+                                      server->url(), QStringLiteral("--from"), from, QStringLiteral("--to"), to,
+                                      QStringLiteral("--shop"), QStringLiteral("NORTH")});
+    ASSERT_EQ(report.exitCode, 0) << report.err.toStdString();
+    const AdminRun totals = RunAdmin(
+        {QStringLiteral("totals"), north.folder(), QStringLiteral("--from"), from, QStringLiteral("--to"), to});
+    const QStringList reportLines = report.outLines(), totalsLines = totals.outLines();
+    ASSERT_GT(reportLines.size(), 6);
+    EXPECT_EQ(reportLines.mid(1, totalsLines.size() - 1).join(QLatin1Char('\n')).toStdString(),
+              totalsLines.mid(1).join(QLatin1Char('\n')).toStdString());
+}
+
+TEST_F(ChainSyncTest, AFirstLoadStoppedHalfwayGoesOnWhereItStoppedAndASyncWaitsForIt)
+{
+    ChainShop shop(21, 500, 45000); // three chunks of orders
+    const QStringList load = {
+        QStringLiteral("sync"),   shop.folder(),          QStringLiteral("--server"), server->url(),
+        QStringLiteral("--shop"), QStringLiteral("HALF"), QStringLiteral("--initial")};
+    QProcess first;
+    first.start(QStringLiteral(SORANOWA_ADMIN_PATH), load);
+    ASSERT_TRUE(first.waitForStarted());
+    // Stopped once the first chunk of orders is on the server.
+    QElapsedTimer waited;
+    waited.start();
+    while (server->query(QStringLiteral("SELECT initial_sales FROM shops WHERE shop_code = 'HALF'")).toInt() == 0 &&
+           first.state() == QProcess::Running && waited.elapsed() < 60000)
+        QThread::msleep(20);
+    first.kill();
+    first.waitForFinished();
+    const int reached =
+        server->query(QStringLiteral("SELECT initial_sales FROM shops WHERE shop_code = 'HALF'")).toInt();
+    if (reached == 0 || reached >= 45000)
+        GTEST_SKIP() << "the first load was not caught between two chunks (" << reached << " orders)";
+
+    const AdminRun refused = sync(shop, QStringLiteral("HALF"));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(
+        refused.err.contains(QStringLiteral("a first load of shop HALF was stopped; run sync --initial to finish it")))
+        << refused.err.toStdString();
+
+    const AdminRun resumed = RunAdmin(load);
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    EXPECT_TRUE(resumed.out.contains(QStringLiteral("(taken up where it stopped)"))) << resumed.out.toStdString();
+    EXPECT_TRUE(resumed.out.contains(QStringLiteral("orders %1").arg(45000 - reached))) << resumed.out.toStdString();
+    EXPECT_EQ(serverSums(QStringLiteral("HALF")), localSums(shop));
+    expectSameRecords(shop, QStringLiteral("HALF"));
+}
