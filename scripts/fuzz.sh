@@ -54,7 +54,8 @@ failed=()
 printf '%-18s %12s %8s  %s\n' target executions seconds result > "$out/logs/summary.txt"
 for t in "${targets[@]}"; do
   corpus="$out/corpus/$t" crashes="$out/crashes/$t"
-  mkdir -p "$corpus" "$crashes"
+  # A target without seeds of its own starts from an empty folder rather than not at all.
+  mkdir -p "$corpus" "$crashes" "$out/seeds/$t"
   dirs=("$corpus" "$out/seeds/$t")
   [ -d "fuzz/seeds/$t" ] && dirs+=("fuzz/seeds/$t")
   log="$out/logs/$t.log"

@@ -156,6 +156,25 @@ void typedSeeds()
     seed(QStringLiteral("typed_input"), QStringLiteral("amount"), QByteArray("\x01") + "-1,234.50");
 }
 
+// A phone's requests; the first byte says whether the paired phone's cookie (1) and request
+// token (2) go with it.
+void shopnetSeeds()
+{
+    const QByteArray host = "Host: 192.168.1.10:8080\r\n";
+    seed(QStringLiteral("shopnet_request"), QStringLiteral("stranger"),
+         QByteArray("\x00") + "GET /api/deliveries HTTP/1.1\r\n" + host + "\r\n");
+    seed(QStringLiteral("shopnet_request"), QStringLiteral("list"),
+         QByteArray("\x01") + "GET /api/deliveries HTTP/1.1\r\n" + host + "\r\n");
+    seed(QStringLiteral("shopnet_request"), QStringLiteral("kitchen"),
+         QByteArray("\x01") + "GET /api/kitchen HTTP/1.1\r\n" + host + "\r\n");
+    seed(QStringLiteral("shopnet_request"), QStringLiteral("pair"),
+         QByteArray("\x00") + "POST /api/pair HTTP/1.1\r\n" + host +
+             "Origin: http://192.168.1.10:8080\r\n\r\n{\"code\":\"12345678\"}");
+    seed(QStringLiteral("shopnet_request"), QStringLiteral("step"),
+         QByteArray("\x03") + "POST /api/step HTTP/1.1\r\n" + host +
+             "Origin: http://192.168.1.10:8080\r\n\r\n{\"key\":\"20261213-1\",\"step\":1,\"stamp\":\"\"}");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -185,5 +204,6 @@ int main(int argc, char **argv)
     archiveSeeds(shop.path());
     zipSeeds();
     typedSeeds();
+    shopnetSeeds();
     return g_failures == 0 ? 0 : 1;
 }
