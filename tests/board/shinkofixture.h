@@ -3,6 +3,7 @@
 // Stored bytes are read back through a second, fresh record store on the same folder.
 #include <gtest/gtest.h>
 
+#include "mock/onedishsale.h"
 #include "mock/testfolder.h"
 #include "mock/testprompt.h"
 #include "platform/clock.h"
@@ -50,15 +51,10 @@ class ShinkoFixture : public ::testing::Test
     // Appends an order of customer 7 (or `customerId`) at `status`; stamped steps are 9:00-9:30.
     int addSale(qint16 orderNo, qint16 status, qint32 customerId = 7)
     {
-        SalesRecord s;
-        s.OrderDate = QStringLiteral("20240510");
-        s.OrderNo = orderNo;
+        SalesRecord s = OneDishSale(QStringLiteral("20240510"), orderNo, QStringLiteral("かけそば"), 500);
         s.CustomerId = customerId;
         s.OrderTime = at(QTime(8, 50));
         s.OrderStaff = QStringLiteral("受付子");
-        s.ItemName[1] = QStringLiteral("かけそば");
-        s.ItemQty[1] = 1;
-        s.ItemPrice[1] = YenToCurrency(500);
         s.DeliverTo = QStringLiteral("（なし）");
         s.DesignatedTime = s.DepartTime = s.DoneTime = s.CollectTime = kUnsetTime;
         if (status != 1) {

@@ -7,6 +7,7 @@
 #include "desktop/xsession.h"
 
 #include "app/commandtable.h"
+#include "mock/onedishsale.h"
 #include "mock/modal.h"
 #include "mock/programwindows.h"
 #include "orders/ui/frmOrder.h"
@@ -85,13 +86,8 @@ TEST_F(DesktopWindows, EveryWindowFitsTheScreen)
     // Customers and a sale, so that the analysis and mailing commands open their windows.
     addCustomer("0311112222", QStringLiteral("ｻﾄｳ"));
     addCustomer("0322223333", QStringLiteral("ｽｽﾞｷ"));
-    SalesRecord sale;
-    sale.OrderDate = QStringLiteral("20240510");
-    sale.OrderNo = 1;
+    SalesRecord sale = OneDishSale(QStringLiteral("20240510"), 1, QStringLiteral("カツ丼"), 800);
     sale.CustomerId = 1;
-    sale.ItemName[1] = QStringLiteral("カツ丼");
-    sale.ItemQty[1] = 1;
-    sale.ItemPrice[1] = YenToCurrency(800);
     ASSERT_TRUE(records().AddSale(sale));
 
     SaveWindowPlacement({false, QRect(0, 0, 1280, 800)});

@@ -54,6 +54,7 @@
 #include "settings/ui/frmStaffSet.h"
 
 #include "store/appdata.h"
+#include "mock/onedishsale.h"
 
 #include <QLineEdit>
 
@@ -61,13 +62,8 @@
 
 void ForEachProgramWindow(AppData &data, const WindowCheck &check)
 {
-    SalesRecord sale;
-    sale.OrderDate = QStringLiteral("20240510");
-    sale.OrderNo = 1;
+    SalesRecord sale = OneDishSale(QStringLiteral("20240510"), 1, QStringLiteral("天丼"), 1100);
     sale.Status = 1;
-    sale.ItemName[1] = QStringLiteral("天丼");
-    sale.ItemQty[1] = 1;
-    sale.ItemPrice[1] = YenToCurrency(1100);
     sale.ItemOption[1] = QStringLiteral("（なし）");
     PrintDocument doc;
     doc.PrintKind = PrintKind::Nohin;

@@ -2,6 +2,7 @@
 // answered by the test prompt, stored records read back through a fresh store on the folder.
 #include <gtest/gtest.h>
 
+#include "mock/onedishsale.h"
 #include "mock/waitfor.h"
 #include "orderdata.h"
 
@@ -1535,14 +1536,9 @@ TEST_F(OrderWindow, ADetailWindowOpenedHereOrFromTheSalesSearchTellsTheDirectMai
     addCustomer("0322223333", QStringLiteral("ｽｽﾞｷ"));
     addCustomer("0333334444", QStringLiteral("ﾀﾅｶ"));
     // ｽｽﾞｷ's delivered order of today, for the sales search.
-    SalesRecord sale;
-    sale.OrderDate = QStringLiteral("20260510");
-    sale.OrderNo = 1;
+    SalesRecord sale = OneDishSale(QStringLiteral("20260510"), 1, QStringLiteral("カツ丼"), 800);
     sale.CustomerId = data->records.CustomerIndex[2].CustomerId;
     sale.OrderTime = ToOleDate(QDateTime(kNow.date(), QTime(12, 0)));
-    sale.ItemName[1] = QStringLiteral("カツ丼");
-    sale.ItemQty[1] = 1;
-    sale.ItemPrice[1] = YenToCurrency(800);
     sale.DesignatedTime = sale.DepartTime = sale.CollectTime = 1.0;
     sale.DoneTime = ToOleDate(QDateTime(kNow.date(), QTime(12, 30)));
     ASSERT_TRUE(data->records.AddSale(sale));
