@@ -1,6 +1,7 @@
 #include "store/keptcopy.h"
 
 #include "store/fdio.h"
+#include "store/mappedsales.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -25,6 +27,42 @@ constexpr qint64 kWriteBehind = 32 * 1024 * 1024;
 
 struct Run {
     qint64 from, bytes; // offsets within the block
+};
+
+// One block judged, and its kept records gathered when they lie in many runs. Run under the
+// mapping's guard, it only reads the block and fills what its caller owns (`runs` has room for
+// a run per record, so it never allocates here).
+struct BlockJudging {
+    const char *block;
+    qint64 count;
+    int length;
+    const KeepFn *keep;
+    std::vector<Run> *runs;
+    char *gathered;
+    bool gatherAll; // false: only when the runs are many
+    qint64 keptBytes = 0;
+
+    static void judge(void *context)
+    {
+        auto &j = *static_cast<BlockJudging *>(context);
+        std::vector<Run> &runs = *j.runs;
+        runs.clear();
+        for (qint64 i = 0; i < j.count; ++i) {
+            if (!(*j.keep)(j.block + i * j.length))
+                continue;
+            if (!runs.empty() && runs.back().from + runs.back().bytes == i * j.length)
+                runs.back().bytes += j.length;
+            else
+                runs.push_back({i * j.length, j.length});
+        }
+        if (!j.gatherAll && int(runs.size()) <= kMaxRunsPerBlock)
+            return;
+        // Many short runs: gathered first, so that the system calls stay one per block.
+        for (const Run &r : runs) {
+            std::memmove(j.gathered + j.keptBytes, j.block + r.from, size_t(r.bytes));
+            j.keptBytes += r.bytes;
+        }
+    }
 };
 
 class KeptWriter
@@ -87,6 +125,7 @@ bool CopyKeptRecords(int source, int target, qint64 total, int length, const Kee
     const qint64 perBlock = std::max<qint64>(1, std::min(total, kBlock / length));
     std::vector<char> buffer(size_t(perBlock * length));
     std::vector<Run> runs;
+    runs.reserve(size_t(perBlock));
     KeptWriter out(source, target);
     bool ok = true;
     for (qint64 first = 0; ok && first < total; first += perBlock) {
@@ -102,31 +141,26 @@ bool CopyKeptRecords(int source, int target, qint64 total, int length, const Kee
 #endif
         if (!mapped && !ReadFullyAt(source, buffer.data(), count * length, offset))
             ok = false;
-        runs.clear();
-        for (qint64 i = 0; ok && i < count; ++i) {
-            if (!keep(block + i * length))
-                continue;
-            if (!runs.empty() && runs.back().from + runs.back().bytes == i * length)
-                runs.back().bytes += length;
-            else
-                runs.push_back({i * length, length});
-        }
+        // A block read into the buffer is always compacted within it; a mapped one is gathered
+        // only when its kept records lie in many runs.
+        BlockJudging judging{block, count, length, &keep, &runs, buffer.data(), !mapped};
+        // Another program may cut the file short under the mapping: the copy then fails instead
+        // of ending the program with a bus error.
+        ok = ok && ReadMappedGuarded(&BlockJudging::judge, &judging);
         if (ok && mapped && int(runs.size()) <= kMaxRunsPerBlock) {
             for (const Run &r : runs)
                 ok = ok && out.copy(offset + r.from, block + r.from, r.bytes);
         } else if (ok) {
-            // Many short runs: gathered first, so that the system calls stay one per block.
-            qint64 kept = 0;
-            for (const Run &r : runs) {
-                std::memmove(buffer.data() + kept, block + r.from, size_t(r.bytes));
-                kept += r.bytes;
-            }
-            ok = out.write(buffer.data(), kept);
+            ok = out.write(buffer.data(), judging.keptBytes);
         }
         if (progress)
             progress(first + count);
     }
     if (mapped)
         ::munmap(mapping, mappedBytes);
-    return ok;
+    // A cut within the last mapped page reads as zeros rather than failing: whatever way the
+    // records were read, the copy counts only if the file still holds them all.
+    struct stat info {
+    };
+    return ok && ::fstat(source, &info) == 0 && info.st_size >= total * length;
 }
