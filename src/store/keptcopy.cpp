@@ -21,9 +21,6 @@ namespace
 // size that stays in the processor cache and written in one call.
 constexpr qint64 kBlock = 1024 * 1024;
 constexpr int kMaxRunsPerBlock = 8;
-// The copy is handed to the disk in steps of this size while it is written, so that the final
-// flush has little left to do and the disk works while the records are still being read.
-constexpr qint64 kWriteBehind = 32 * 1024 * 1024;
 
 struct Run {
     qint64 from, bytes; // offsets within the block
@@ -65,6 +62,9 @@ struct BlockJudging {
     }
 };
 
+// The copy is left in the file cache for the caller's one flush, as cp followed by sync leaves
+// it: handing it to the disk in steps while copying made the copy wait on the disk and the
+// whole slower.
 class KeptWriter
 {
   public:
@@ -86,25 +86,13 @@ class KeptWriter
             else
                 done += n;
         }
-        return WriteFully(m_target, data + done, bytes - done) && wrote(bytes);
+        return WriteFully(m_target, data + done, bytes - done);
     }
-    bool write(const char *data, qint64 bytes) { return WriteFully(m_target, data, bytes) && wrote(bytes); }
+    bool write(const char *data, qint64 bytes) { return WriteFully(m_target, data, bytes); }
 
   private:
-    bool wrote(qint64 bytes)
-    {
-        m_written += bytes;
-        if (m_written - m_handedToDisk >= kWriteBehind) {
-            // Starts the disk writing without waiting for it; the caller's flush waits for all.
-            ::sync_file_range(m_target, m_handedToDisk, m_written - m_handedToDisk, SYNC_FILE_RANGE_WRITE);
-            m_handedToDisk = m_written;
-        }
-        return true;
-    }
-
     int m_source, m_target;
     bool m_inKernel = true;
-    qint64 m_written = 0, m_handedToDisk = 0;
 };
 
 } // namespace
