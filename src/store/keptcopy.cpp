@@ -5,39 +5,37 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace
 {
 
-// Records are judged a block at a time; a block with few runs of kept records is copied run by
-// run inside the kernel, as cp copies, and one with many runs is gathered in a buffer of this
-// size that stays in the processor cache and written in one call.
+// Records are judged a block at a time, and the kept runs of a block written in one call
+// straight from where they lie (the mapping of the file cache, or the buffer they were read
+// into): one copy of the bytes, as cp makes, and one system call per block.
 constexpr qint64 kBlock = 1024 * 1024;
-constexpr int kMaxRunsPerBlock = 8;
 
 struct Run {
     qint64 from, bytes; // offsets within the block
 };
 
-// One block judged, and its kept records gathered when they lie in many runs. Run under the
-// mapping's guard, it only reads the block and fills what its caller owns (`runs` has room for
-// a run per record, so it never allocates here).
+// One block judged: the runs of kept records. Run under the mapping's guard, it only reads the
+// block and fills what its caller owns (`runs` has room for a run per record, so it never
+// allocates here).
 struct BlockJudging {
     const char *block;
     qint64 count;
     int length;
     const KeepFn *keep;
     std::vector<Run> *runs;
-    char *gathered;
-    bool gatherAll; // false: only when the runs are many
-    qint64 keptBytes = 0;
 
     static void judge(void *context)
     {
@@ -52,48 +50,36 @@ struct BlockJudging {
             else
                 runs.push_back({i * j.length, j.length});
         }
-        if (!j.gatherAll && int(runs.size()) <= kMaxRunsPerBlock)
-            return;
-        // Many short runs: gathered first, so that the system calls stay one per block.
-        for (const Run &r : runs) {
-            std::memmove(j.gathered + j.keptBytes, j.block + r.from, size_t(r.bytes));
-            j.keptBytes += r.bytes;
-        }
     }
 };
 
-// The copy is left in the file cache for the caller's one flush, as cp followed by sync leaves
-// it: handing it to the disk in steps while copying made the copy wait on the disk and the
-// whole slower.
-class KeptWriter
+// Writes the runs of `block` to the end of `target`, going on after a partial write. A mapped
+// page the file no longer holds makes the call fail (EFAULT), not the program.
+bool writeRuns(int target, const char *block, const std::vector<Run> &runs, std::vector<iovec> &parts)
 {
-  public:
-    KeptWriter(int source, int target) : m_source(source), m_target(target) {}
-
-    // Copies `bytes` at `offset` of the source, whose content `data` already shows.
-    bool copy(qint64 offset, const char *data, qint64 bytes)
-    {
-        qint64 done = 0;
-        while (m_inKernel && done < bytes) {
-            loff_t in = offset + done;
-            const ssize_t n = ::copy_file_range(m_source, &in, m_target, nullptr, size_t(bytes - done), 0);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
-                m_inKernel = false; // the rest is written from memory
-            else if (n <= 0)
-                return false;
-            else
-                done += n;
+    parts.clear();
+    for (const Run &r : runs)
+        parts.push_back({const_cast<char *>(block + r.from), size_t(r.bytes)});
+    size_t first = 0;
+    while (first < parts.size()) {
+        const int n = int(std::min<size_t>(parts.size() - first, IOV_MAX));
+        const ssize_t written = ::writev(target, parts.data() + first, n);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        for (size_t left = size_t(written); left > 0;) {
+            iovec &part = parts[first];
+            const size_t step = std::min(left, part.iov_len);
+            part.iov_base = static_cast<char *>(part.iov_base) + step;
+            part.iov_len -= step;
+            left -= step;
+            if (part.iov_len == 0)
+                ++first;
         }
-        return WriteFully(m_target, data + done, bytes - done);
     }
-    bool write(const char *data, qint64 bytes) { return WriteFully(m_target, data, bytes); }
-
-  private:
-    int m_source, m_target;
-    bool m_inKernel = true;
-};
+    return true;
+}
 
 } // namespace
 
@@ -114,7 +100,8 @@ bool CopyKeptRecords(int source, int target, qint64 total, int length, const Kee
     std::vector<char> buffer(size_t(perBlock * length));
     std::vector<Run> runs;
     runs.reserve(size_t(perBlock));
-    KeptWriter out(source, target);
+    std::vector<iovec> parts;
+    parts.reserve(size_t(perBlock));
     bool ok = true;
     for (qint64 first = 0; ok && first < total; first += perBlock) {
         const qint64 count = std::min(perBlock, total - first);
@@ -129,18 +116,10 @@ bool CopyKeptRecords(int source, int target, qint64 total, int length, const Kee
 #endif
         if (!mapped && !ReadFullyAt(source, buffer.data(), count * length, offset))
             ok = false;
-        // A block read into the buffer is always compacted within it; a mapped one is gathered
-        // only when its kept records lie in many runs.
-        BlockJudging judging{block, count, length, &keep, &runs, buffer.data(), !mapped};
+        BlockJudging judging{block, count, length, &keep, &runs};
         // Another program may cut the file short under the mapping: the copy then fails instead
         // of ending the program with a bus error.
-        ok = ok && ReadMappedGuarded(&BlockJudging::judge, &judging);
-        if (ok && mapped && int(runs.size()) <= kMaxRunsPerBlock) {
-            for (const Run &r : runs)
-                ok = ok && out.copy(offset + r.from, block + r.from, r.bytes);
-        } else if (ok) {
-            ok = out.write(buffer.data(), judging.keptBytes);
-        }
+        ok = ok && ReadMappedGuarded(&BlockJudging::judge, &judging) && writeRuns(target, block, runs, parts);
         if (progress)
             progress(first + count);
     }
