@@ -281,7 +281,10 @@ int main(int argc, char **argv)
     const QString copy = work + "/" + RecordStore::kSalesFile; // compacted in place
     const QString plain = dir + "/compact-cp";                 // cp's copy
     auto settle = [&](const QString &read) {
-        QThread::msleep(300); // the replaced file is freed in the background
+        // The replaced file is freed in the background, and a disk that has just taken 1.6 GB
+        // goes on writing for a while after sync returns: measured without this pause, whichever
+        // side came right after the writing of the compaction's input took up to twice as long.
+        QThread::msleep(3000);
         run("sync");
         run("cat " + sh(read) + " > /dev/null");
     };
