@@ -280,12 +280,15 @@ int main(int argc, char **argv)
     QDir().mkpath(work);
     const QString copy = work + "/" + RecordStore::kSalesFile; // compacted in place
     const QString plain = dir + "/compact-cp";                 // cp's copy
+    // Each side starts with the same memory at hand: the file cache emptied, then the file it
+    // reads read back into it. Otherwise whichever side follows the freeing of a large file (the
+    // replaced one, freed in the background) finds its memory free and ran up to five times faster.
+    // Emptying the cache needs root; without it the runs vary more.
+    bool emptied = true;
     auto settle = [&](const QString &read) {
-        // The replaced file is freed in the background, and a disk that has just taken 1.6 GB
-        // goes on writing for a while after sync returns: measured without this pause, whichever
-        // side came right after the writing of the compaction's input took up to twice as long.
-        QThread::msleep(3000);
+        QThread::msleep(1000);
         run("sync");
+        emptied = std::system("echo 1 > /proc/sys/vm/drop_caches 2>/dev/null") == 0 && emptied;
         run("cat " + sh(read) + " > /dev/null");
     };
     Timings cpRuns, syncRuns, compactRuns;
@@ -324,6 +327,8 @@ int main(int argc, char **argv)
     std::printf("  cp followed by sync of the copy %s   %s (target <= 1.3; compaction flushes its copy to disk "
                 "before replacing the file)\n",
                 syncRuns.text().c_str(), ratioText(compactRuns, syncRuns).c_str());
+    if (!emptied)
+        std::printf("  (the file cache could not be emptied before each side: run as root for steadier figures)\n");
     std::printf("  kept %.2f GB of %.2f GB\n", QFileInfo(copy).size() / 1e9, QFileInfo(sales).size() / 1e9);
     QDir(work).removeRecursively();
 
