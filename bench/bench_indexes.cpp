@@ -4,7 +4,8 @@
 //   index tables        memory                                           target < 150 MB
 //   FindCustomerPosByTel mean over 100,000 customers                     target < 1 ms
 //   CompactSales        vs  cp and sync of the sales file                target ratio <= 1.3
-// Every figure is the median of five runs, printed with the range of the runs.
+// Every figure is the median of five runs, printed with the range of the runs; the compaction
+// and the copy take turns at going first, each from the same cache state.
 //
 //   bench_indexes [DATA_FOLDER] [--remove]
 // DATA_FOLDER defaults to /tmp/soranowa-bench; it is generated when missing (100,000 customers,
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -271,29 +273,62 @@ int main(int argc, char **argv)
         std::printf("  LOOKUP MISMATCH\n");
 
     // ---- exit compaction of the sales file vs copying it
+    // Both sides start alike: the file they read just read into the cache, nothing waiting to be
+    // written, and the blocks of the files the run before replaced or removed freed. The side that
+    // goes first alternates from run to run.
     const QString work = dir + "/compact";
     QDir().mkpath(work);
-    const QString copy = work + "/" + RecordStore::kSalesFile;
+    const QString copy = work + "/" + RecordStore::kSalesFile; // compacted in place
+    const QString plain = dir + "/compact-cp";                 // cp's copy
+    // Each side starts with the same memory at hand: the file cache emptied, then the file it
+    // reads read back into it. Otherwise whichever side follows the freeing of a large file (the
+    // replaced one, freed in the background) finds its memory free and ran up to five times faster.
+    // Emptying the cache needs root; without it the runs vary more.
+    bool emptied = true;
+    auto settle = [&](const QString &read) {
+        QThread::msleep(1000);
+        run("sync");
+        emptied = std::system("echo 1 > /proc/sys/vm/drop_caches 2>/dev/null") == 0 && emptied;
+        run("cat " + sh(read) + " > /dev/null");
+    };
     Timings cpRuns, syncRuns, compactRuns;
     for (int i = 0; i < 5; ++i) {
         QFile::remove(copy);
-        run("sync");
-        const double cp = seconds([&] { run("cp " + sh(sales) + " " + sh(copy)); });
-        const double sync = seconds([&] { run("sync " + sh(copy)); });
-        RecordStore w(work);
-        bool ok = false;
-        const double compact = seconds([&] { ok = w.CompactSales(); });
-        if (!ok)
-            return 1;
-        cpRuns.ms.push_back(cp * 1000);
-        syncRuns.ms.push_back((cp + sync) * 1000);
-        compactRuns.ms.push_back(compact * 1000);
+        run("cp " + sh(sales) + " " + sh(copy)); // the compaction's input, untimed
+        const auto copySide = [&] {
+            settle(sales);
+            const double cp = seconds([&] { run("cp " + sh(sales) + " " + sh(plain)); });
+            const double sync = seconds([&] { run("sync " + sh(plain)); });
+            cpRuns.ms.push_back(cp * 1000);
+            syncRuns.ms.push_back((cp + sync) * 1000);
+            QFile::remove(plain);
+        };
+        const auto compactSide = [&] {
+            settle(copy);
+            RecordStore w(work);
+            bool ok = false;
+            compactRuns.ms.push_back(seconds([&] { ok = w.CompactSales(); }) * 1000);
+            if (!ok)
+                std::exit(1);
+        };
+        if (i % 2 == 0) {
+            copySide();
+            compactSide();
+        } else {
+            compactSide();
+            copySide();
+        }
+        std::printf("  run %d (%s first): compaction %.0f ms, cp %.0f ms, cp and sync %.0f ms\n", i + 1,
+                    i % 2 == 0 ? "cp" : "compaction", compactRuns.ms.back(), cpRuns.ms.back(), syncRuns.ms.back());
+        std::fflush(stdout);
     }
     std::printf("\nCompactSales            %s   cp %s   %s\n", compactRuns.text().c_str(), cpRuns.text().c_str(),
                 ratioText(compactRuns, cpRuns).c_str());
     std::printf("  cp followed by sync of the copy %s   %s (target <= 1.3; compaction flushes its copy to disk "
                 "before replacing the file)\n",
                 syncRuns.text().c_str(), ratioText(compactRuns, syncRuns).c_str());
+    if (!emptied)
+        std::printf("  (the file cache could not be emptied before each side: run as root for steadier figures)\n");
     std::printf("  kept %.2f GB of %.2f GB\n", QFileInfo(copy).size() / 1e9, QFileInfo(sales).size() / 1e9);
     QDir(work).removeRecursively();
 

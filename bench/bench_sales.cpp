@@ -146,8 +146,6 @@ int main(int argc, char **argv)
         }
     };
     readRange(); // warms the cache
-    const Timings reading = timeRuns(5, readRange);
-    ::close(fd);
     const Timings perRecord = timeRuns(5, [&] {
         for (int pos : positions)
             records.ReadSale(pos);
@@ -158,15 +156,21 @@ int main(int argc, char **argv)
     view.setModel(&model);
     view.resize(600, 400);
     view.show();
-    const Timings search = timeRuns(5, [&] {
-        model.setRows(SearchSales(records, year));
-        view.doItemsLayout();
-        QApplication::processEvents();
-    });
-    const Timings totals = timeRuns(5, [&] { ComputeSalesTotals(records, QStringLiteral("10"), positions); });
-    const Timings staff = timeRuns(5, [&] {
-        ComputeStaffCollection(records, QStringLiteral("10"), {QString(), QStringLiteral("佐藤")}, positions);
-    });
+    // Each round reads the range once and then runs each step once, so that every figure is
+    // compared with a read made under the same load of the machine.
+    const std::vector<Timings> rounds = timeInterleaved(
+        5, {readRange,
+            [&] {
+                model.setRows(SearchSales(records, year));
+                view.doItemsLayout();
+                QApplication::processEvents();
+            },
+            [&] { ComputeSalesTotals(records, QStringLiteral("10"), positions); },
+            [&] {
+                ComputeStaffCollection(records, QStringLiteral("10"), {QString(), QStringLiteral("佐藤")}, positions);
+            }});
+    ::close(fd);
+    const Timings &reading = rounds[0], &search = rounds[1], &totals = rounds[2], &staff = rounds[3];
     std::printf("one sequential read of the period's %.0f MB  %s\n", rangeBytes / 1e6, reading.text().c_str());
     std::printf("reading the listed records one by one   %s  %s\n", perRecord.text().c_str(),
                 ratioText(perRecord, reading).c_str());

@@ -68,6 +68,23 @@ inline Timings timeRuns(int runs, const std::function<void()> &fn)
     return timeRuns(runs, {}, fn);
 }
 
+// `runs` rounds in which each of `steps` runs once, timed, in turn: on a machine whose load
+// changes from second to second, the figures of one round are taken under the same load, so that
+// the ratios of a round compare like with like.
+inline std::vector<Timings> timeInterleaved(int runs, const std::vector<std::function<void()>> &steps)
+{
+    std::vector<Timings> t(steps.size());
+    for (int i = 0; i < runs; ++i) {
+        for (size_t s = 0; s < steps.size(); ++s) {
+            QElapsedTimer clock;
+            clock.start();
+            steps[s]();
+            t[s].ms.push_back(clock.nsecsElapsed() / 1e6);
+        }
+    }
+    return t;
+}
+
 // The ratio of two medians, with the spread of the ratio over runs taken side by side.
 inline std::string ratioText(const Timings &a, const Timings &b)
 {

@@ -98,12 +98,7 @@ class SearchFilter
 
     bool matches(const SalesIndexEntry &e) const
     {
-        if (!dateMatches(e))
-            return false;
-        char key[7];
-        doneTimeKeyChars(e.DoneTime, key);
-        const QLatin1StringView t(key, 6);
-        if (t < m_timeStart || t > m_timeEnd)
+        if (!dateMatches(e) || !timeMatches(e.DoneTime))
             return false;
         return m_anyCustomer || (m_customerMatchable && e.CustomerId == m_customerId);
     }
@@ -111,14 +106,6 @@ class SearchFilter
   private:
     // Eight date characters compare as text exactly as their big-endian number compares, and
     // nearly every stored date and every searched bound is eight plain characters.
-    static bool wholeDate(const char *d)
-    {
-        for (int i = 0; i < 8; ++i) {
-            if (d[i] == '\0')
-                return false;
-        }
-        return d[7] != ' ';
-    }
     static quint64 dateNumber(const char *d)
     {
         quint64 v;
@@ -128,13 +115,43 @@ class SearchFilter
     bool dateMatches(const SalesIndexEntry &e) const
     {
         const char *d = e.OrderDateBytes.data();
-        if (m_fastDates && wholeDate(d)) {
-            const quint64 n = dateNumber(d);
+        quint64 v;
+        std::memcpy(&v, d, 8);
+        // A date of eight characters none of which is NUL, the last no blank: all eight count.
+        constexpr quint64 ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+        const bool whole = ((v - ones) & ~v & highs) == 0 && d[7] != ' ';
+        if (m_fastDates && whole) {
+            const quint64 n = qFromBigEndian(v);
             return n >= m_startNumber && n <= m_endNumber;
         }
         char buf[8];
         const std::string_view date(buf, size_t(trimmedDate(e, buf)));
         return date >= m_start && date <= m_end;
+    }
+    // Six-digit times compare as text exactly as their numbers compare; other bounds as text.
+    static int sixDigits(const QString &text)
+    {
+        if (text.size() != 6)
+            return -1;
+        int n = 0;
+        for (QChar ch : text) {
+            if (ch < u'0' || ch > u'9')
+                return -1;
+            n = n * 10 + (ch.unicode() - u'0');
+        }
+        return n;
+    }
+    bool timeMatches(double doneTime) const
+    {
+        if (m_timeStartNumber >= 0 && m_timeEndNumber >= 0) {
+            const int seconds = OleSecondOfDay(doneTime);
+            const int key = seconds <= 0 ? 350000 : seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
+            return key >= m_timeStartNumber && key <= m_timeEndNumber;
+        }
+        char key[7];
+        doneTimeKeyChars(doneTime, key);
+        const QLatin1StringView t(key, 6);
+        return t >= m_timeStart && t <= m_timeEnd;
     }
 
     std::string m_start, m_end;
@@ -142,6 +159,7 @@ class SearchFilter
     quint64 m_startNumber = m_fastDates ? dateNumber(m_start.data()) : 0;
     quint64 m_endNumber = m_fastDates ? dateNumber(m_end.data()) : 0;
     QString m_timeStart, m_timeEnd;
+    int m_timeStartNumber = sixDigits(m_timeStart), m_timeEndNumber = sixDigits(m_timeEnd);
     bool m_anyCustomer = true;
     bool m_customerMatchable = false;
     qint32 m_customerId = 0;
@@ -286,26 +304,71 @@ std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c,
     return rows;
 }
 
+namespace
+{
+
+// Order times packed with the list position below them: one number per row that sorts as
+// (time, position) does. Time keys span at most 40 bits and positions 24.
+constexpr int kPositionBits = 24;
+constexpr qint64 kTimeKeyLimit = (qint64(1) << 40) - 1;
+
+bool packable(const std::vector<SalesRow> &rows)
+{
+    return rows.size() < (size_t(1) << kPositionBits) && std::all_of(rows.begin(), rows.end(), [](const SalesRow &r) {
+               return r.TimeKey >= -1 && r.TimeKey < kTimeKeyLimit;
+           });
+}
+
+// Rows in order of the shown time, equal times in list order. The numbers are sorted alone and
+// the rows moved once into place.
+void sortByTime(std::vector<SalesRow> &rows, bool down)
+{
+    // A search lists its orders as they were taken: a list in order stays as it is.
+    const bool inOrder = std::is_sorted(rows.begin(), rows.end(), [down](const SalesRow &a, const SalesRow &b) {
+        return down ? a.TimeKey > b.TimeKey : a.TimeKey < b.TimeKey;
+    });
+    if (inOrder)
+        return;
+    std::vector<size_t> order(rows.size());
+    if (packable(rows)) {
+        std::vector<quint64> keys(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const quint64 time = quint64(rows[i].TimeKey + 1);
+            keys[i] = (down ? quint64(kTimeKeyLimit) - time : time) << kPositionBits | i;
+        }
+        // The orders come day by day, out of order only within a day: each day's run is sorted
+        // on its own, and the whole only when the days themselves are out of order.
+        const quint64 perDay = quint64(10000) << kPositionBits;
+        for (auto from = keys.begin(); from != keys.end();) {
+            auto to = std::find_if(from, keys.end(), [&](quint64 k) { return k / perDay != *from / perDay; });
+            std::sort(from, to);
+            from = to;
+        }
+        if (!std::is_sorted(keys.begin(), keys.end()))
+            std::sort(keys.begin(), keys.end());
+        for (size_t i = 0; i < keys.size(); ++i)
+            order[i] = size_t(keys[i] & ((quint64(1) << kPositionBits) - 1));
+    } else {
+        for (size_t i = 0; i < rows.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return down ? rows[a].TimeKey > rows[b].TimeKey : rows[a].TimeKey < rows[b].TimeKey;
+        });
+    }
+    std::vector<SalesRow> sorted;
+    sorted.reserve(rows.size());
+    for (size_t i : order)
+        sorted.push_back(std::move(rows[i]));
+    rows.swap(sorted);
+}
+
+} // namespace
+
 void SortSalesRows(std::vector<SalesRow> &rows, int column, SortOrder order)
 {
     const bool down = order == SortOrder::Descending;
     if (column == 0) {
-        // The shown times order as their numbers do. The numbers are sorted alone, with the
-        // list position breaking ties so that equal times keep their order, and the rows are
-        // moved once into place.
-        std::vector<std::pair<qint64, int>> keys(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i)
-            keys[i] = {rows[i].TimeKey, int(i)};
-        std::sort(keys.begin(), keys.end(), [down](const std::pair<qint64, int> &a, const std::pair<qint64, int> &b) {
-            if (a.first != b.first)
-                return down ? a.first > b.first : a.first < b.first;
-            return a.second < b.second;
-        });
-        std::vector<SalesRow> sorted;
-        sorted.reserve(rows.size());
-        for (const auto &k : keys)
-            sorted.push_back(std::move(rows[size_t(k.second)]));
-        rows.swap(sorted);
+        sortByTime(rows, down);
         return;
     }
     const bool oneSearch =

@@ -1,73 +1,85 @@
 #include "store/keptcopy.h"
 
 #include "store/fdio.h"
+#include "store/mappedsales.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace
 {
 
-// Records are judged a block at a time; a block with few runs of kept records is copied run by
-// run inside the kernel, as cp copies, and one with many runs is gathered in a buffer of this
-// size that stays in the processor cache and written in one call.
+// Records are judged a block at a time, and the kept runs of a block written in one call
+// straight from where they lie (the mapping of the file cache, or the buffer they were read
+// into): one copy of the bytes, as cp makes, and one system call per block.
 constexpr qint64 kBlock = 1024 * 1024;
-constexpr int kMaxRunsPerBlock = 8;
-// The copy is handed to the disk in steps of this size while it is written, so that the final
-// flush has little left to do and the disk works while the records are still being read.
-constexpr qint64 kWriteBehind = 32 * 1024 * 1024;
 
 struct Run {
     qint64 from, bytes; // offsets within the block
 };
 
-class KeptWriter
-{
-  public:
-    KeptWriter(int source, int target) : m_source(source), m_target(target) {}
+// One block judged: the runs of kept records. Run under the mapping's guard, it only reads the
+// block and fills what its caller owns (`runs` has room for a run per record, so it never
+// allocates here).
+struct BlockJudging {
+    const char *block;
+    qint64 count;
+    int length;
+    const KeepFn *keep;
+    std::vector<Run> *runs;
 
-    // Copies `bytes` at `offset` of the source, whose content `data` already shows.
-    bool copy(qint64 offset, const char *data, qint64 bytes)
+    static void judge(void *context)
     {
-        qint64 done = 0;
-        while (m_inKernel && done < bytes) {
-            loff_t in = offset + done;
-            const ssize_t n = ::copy_file_range(m_source, &in, m_target, nullptr, size_t(bytes - done), 0);
-            if (n < 0 && errno == EINTR)
+        auto &j = *static_cast<BlockJudging *>(context);
+        std::vector<Run> &runs = *j.runs;
+        runs.clear();
+        for (qint64 i = 0; i < j.count; ++i) {
+            if (!(*j.keep)(j.block + i * j.length))
                 continue;
-            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
-                m_inKernel = false; // the rest is written from memory
-            else if (n <= 0)
-                return false;
+            if (!runs.empty() && runs.back().from + runs.back().bytes == i * j.length)
+                runs.back().bytes += j.length;
             else
-                done += n;
+                runs.push_back({i * j.length, j.length});
         }
-        return WriteFully(m_target, data + done, bytes - done) && wrote(bytes);
     }
-    bool write(const char *data, qint64 bytes) { return WriteFully(m_target, data, bytes) && wrote(bytes); }
-
-  private:
-    bool wrote(qint64 bytes)
-    {
-        m_written += bytes;
-        if (m_written - m_handedToDisk >= kWriteBehind) {
-            // Starts the disk writing without waiting for it; the caller's flush waits for all.
-            ::sync_file_range(m_target, m_handedToDisk, m_written - m_handedToDisk, SYNC_FILE_RANGE_WRITE);
-            m_handedToDisk = m_written;
-        }
-        return true;
-    }
-
-    int m_source, m_target;
-    bool m_inKernel = true;
-    qint64 m_written = 0, m_handedToDisk = 0;
 };
+
+// Writes the runs of `block` to the end of `target`, going on after a partial write. A mapped
+// page the file no longer holds makes the call fail (EFAULT), not the program.
+bool writeRuns(int target, const char *block, const std::vector<Run> &runs, std::vector<iovec> &parts)
+{
+    parts.clear();
+    for (const Run &r : runs)
+        parts.push_back({const_cast<char *>(block + r.from), size_t(r.bytes)});
+    size_t first = 0;
+    while (first < parts.size()) {
+        const int n = int(std::min<size_t>(parts.size() - first, IOV_MAX));
+        const ssize_t written = ::writev(target, parts.data() + first, n);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        for (size_t left = size_t(written); left > 0;) {
+            iovec &part = parts[first];
+            const size_t step = std::min(left, part.iov_len);
+            part.iov_base = static_cast<char *>(part.iov_base) + step;
+            part.iov_len -= step;
+            left -= step;
+            if (part.iov_len == 0)
+                ++first;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -87,7 +99,9 @@ bool CopyKeptRecords(int source, int target, qint64 total, int length, const Kee
     const qint64 perBlock = std::max<qint64>(1, std::min(total, kBlock / length));
     std::vector<char> buffer(size_t(perBlock * length));
     std::vector<Run> runs;
-    KeptWriter out(source, target);
+    runs.reserve(size_t(perBlock));
+    std::vector<iovec> parts;
+    parts.reserve(size_t(perBlock));
     bool ok = true;
     for (qint64 first = 0; ok && first < total; first += perBlock) {
         const qint64 count = std::min(perBlock, total - first);
@@ -102,31 +116,18 @@ bool CopyKeptRecords(int source, int target, qint64 total, int length, const Kee
 #endif
         if (!mapped && !ReadFullyAt(source, buffer.data(), count * length, offset))
             ok = false;
-        runs.clear();
-        for (qint64 i = 0; ok && i < count; ++i) {
-            if (!keep(block + i * length))
-                continue;
-            if (!runs.empty() && runs.back().from + runs.back().bytes == i * length)
-                runs.back().bytes += length;
-            else
-                runs.push_back({i * length, length});
-        }
-        if (ok && mapped && int(runs.size()) <= kMaxRunsPerBlock) {
-            for (const Run &r : runs)
-                ok = ok && out.copy(offset + r.from, block + r.from, r.bytes);
-        } else if (ok) {
-            // Many short runs: gathered first, so that the system calls stay one per block.
-            qint64 kept = 0;
-            for (const Run &r : runs) {
-                std::memmove(buffer.data() + kept, block + r.from, size_t(r.bytes));
-                kept += r.bytes;
-            }
-            ok = out.write(buffer.data(), kept);
-        }
+        BlockJudging judging{block, count, length, &keep, &runs};
+        // Another program may cut the file short under the mapping: the copy then fails instead
+        // of ending the program with a bus error.
+        ok = ok && ReadMappedGuarded(&BlockJudging::judge, &judging) && writeRuns(target, block, runs, parts);
         if (progress)
             progress(first + count);
     }
     if (mapped)
         ::munmap(mapping, mappedBytes);
-    return ok;
+    // A cut within the last mapped page reads as zeros rather than failing: whatever way the
+    // records were read, the copy counts only if the file still holds them all.
+    struct stat info {
+    };
+    return ok && ::fstat(source, &info) == 0 && info.st_size >= total * length;
 }

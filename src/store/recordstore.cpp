@@ -737,6 +737,8 @@ bool RecordStore::compact(const QString &name, const QString &tempName, int leng
         SyncFolder(QFileInfo(path).absolutePath());
     CloseInBackground(replaced);
     if (!ok) {
+        // A partial copy is of no use and may be large.
+        QFile::remove(tempPath);
         ShowErrorBox(5, QStringLiteral("ファイル最適化エラー"));
         return false;
     }

@@ -95,6 +95,28 @@ TEST_F(SalesReadingTest, MappedReadingListsAndCountsExactlyAsReadingOneByOne)
         const std::vector<SalesRow> mapped = SearchSales(data.records, c, Mode::Mapped);
         const std::vector<SalesRow> plain = SearchSales(data.records, c, Mode::PerRecord);
         expectSameRows(mapped, plain);
+        // The index filter against the rules read as text: dates, delivery times of day, number.
+        std::vector<int> expected;
+        for (int pos = 1; pos <= data.records.SalesCount(); ++pos) {
+            const SalesIndexEntry &e = data.records.SalesIndex[size_t(pos)];
+            const QString date = e.OrderDate(), time = DoneTimeKey(e.DoneTime);
+            if (date >= c.Start && date <= c.End && time >= c.TimeStart && time <= c.TimeEnd &&
+                (c.CustomerId.isEmpty() || QString::number(e.CustomerId) == c.CustomerId))
+                expected.push_back(pos);
+        }
+        EXPECT_EQ(RowPositions(mapped), expected);
+        // By order time either way, equal times in list order, as a plain stable sort of the texts.
+        const std::vector<SalesRow> reversed(mapped.rbegin(), mapped.rend());
+        for (const auto &[from, order] :
+             {std::pair{&mapped, SortOrder::Ascending}, std::pair{&mapped, SortOrder::Descending},
+              std::pair{&reversed, SortOrder::Ascending}}) {
+            std::vector<SalesRow> byTime = *from, reference = *from;
+            SortSalesRows(byTime, 0, order);
+            std::stable_sort(reference.begin(), reference.end(), [order = order](const SalesRow &a, const SalesRow &b) {
+                return order == SortOrder::Ascending ? a.OrderTime() < b.OrderTime() : a.OrderTime() > b.OrderTime();
+            });
+            EXPECT_EQ(RowPositions(byTime), RowPositions(reference));
+        }
 
         // Totals in a list order other than the file's, as after sorting by name.
         std::vector<SalesRow> sorted = mapped;

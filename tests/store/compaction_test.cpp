@@ -213,10 +213,37 @@ TEST_F(StoreTest, CompactionThatCannotWriteItsCopyLeavesTheDataFileIntact)
     EXPECT_FALSE(ok);
     expectErrorBox(U("ErrorNo: 5\r\rファイル最適化エラー"));
     EXPECT_EQ(folder.read(RecordStore::kSalesFile), before);
-    // The half-written copy is cleared away by the next compaction.
+    EXPECT_FALSE(QFileInfo::exists(folder.file(RecordStore::kSalesTemp)));
     ASSERT_TRUE(s.CompactSales());
     EXPECT_EQ(folder.read(RecordStore::kSalesFile), before);
     EXPECT_FALSE(QFileInfo::exists(folder.file(RecordStore::kSalesTemp)));
+}
+
+TEST_F(StoreTest, CompactionOfASalesFileCutShortMeanwhileFailsAndLeavesTheFileAsItWasLeft)
+{
+    std::vector<fx::Sale> sales;
+    for (int i = 0; i < 3000; ++i)
+        sales.push_back(SaleOf("20040115", int16_t(1 + i % 300), i, int16_t(i % 7 == 0 ? -1 : 0)));
+    const qint64 size = qint64(sales.size()) * kSalesRecordLength;
+    // Another program cuts the file once the first block is copied: far back (the pages past the
+    // cut are gone from under the copy), or within the last page (which then reads as zeros).
+    for (const qint64 cutTo : {qint64(kSalesRecordLength) * 1000 + 100, size - 100}) {
+        SCOPED_TRACE(cutTo);
+        writeSales(sales);
+        const QByteArray whole = folder.read(RecordStore::kSalesFile);
+        RecordStore s(folder.path());
+        bool cut = false;
+        const bool ok = s.CompactSales([&](qint64 value, qint64) {
+            if (value > 0 && !cut)
+                cut = QFile(folder.file(RecordStore::kSalesFile)).resize(cutTo);
+        });
+        ASSERT_TRUE(cut);
+        EXPECT_FALSE(ok);
+        expectErrorBox(U("ErrorNo: 5\r\rファイル最適化エラー"));
+        // Not replaced: the file is what the other program left of it.
+        EXPECT_TRUE(folder.read(RecordStore::kSalesFile) == whole.left(cutTo));
+        EXPECT_FALSE(QFileInfo::exists(folder.file(RecordStore::kSalesTemp)));
+    }
 }
 
 TEST_F(StoreTest, CompactionOfAFileOfManyBlocksKeepsEveryLiveSaleInOrder)
