@@ -27,3 +27,9 @@ QString DuplicateStartText(const QString &programTitle)
     return QStringLiteral("すでに「") + programTitle + QStringLiteral("」は起動されています。") +
            QStringLiteral("\r\n\r\n") + QStringLiteral("ニ重起動はできません。");
 }
+
+QString FolderHeldText()
+{
+    return QStringLiteral("データフォルダーは soranowa-admin serve が使用中です。") + QStringLiteral("\r\n\r\n") +
+           QStringLiteral("serve を止めてから起動してください。");
+}

@@ -19,4 +19,6 @@ class SingleInstanceGuard
 
 // "すでに「<title>」は起動されています。" CR LF CR LF "ニ重起動はできません。"
 QString DuplicateStartText(const QString &programTitle);
+// The data folder is held by the headless phone server: the program is not a second writer.
+QString FolderHeldText();
 inline const QString kDuplicateStartTitle = QStringLiteral("起動できません");
