@@ -50,7 +50,7 @@ StartupResult RunStartup(AppData &data)
     result.folderOwner = std::make_unique<DataFolderOwner>(QDir::currentPath());
     if (!result.folderOwner->acquire()) {
         splash.close();
-        ShowWarning(kDuplicateStartTitle, FolderHeldText());
+        ShowWarning(kDuplicateStartTitle, FolderHeldText(result.folderOwner->holder()));
         return result;
     }
 

@@ -93,7 +93,7 @@ TEST(StartupFlow, FirstStartShowsNoticeThenShopSettingsThenLoadsEverything)
     AppData third(folder.path());
     EXPECT_FALSE(RunStartup(third).proceed);
     ASSERT_EQ(prompt.count(), 3);
-    EXPECT_EQ(prompt.last().text, FolderHeldText());
+    EXPECT_EQ(prompt.last().text, FolderHeldText(QCoreApplication::applicationName()));
     EXPECT_FALSE(third.StartupDone);
 }
 
