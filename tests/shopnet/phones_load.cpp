@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -389,14 +390,22 @@ TEST_F(PhonesUnderLoad, ThirtyPhonesAndTheCounterLoseNothingAndTheBoardKeepsItsB
     QElapsedTimer clock;
     clock.start();
     const qint64 endMs = qint64(loadSeconds()) * 1000;
-    while (clock.elapsed() < endMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    // The event loop sleeps until something happens, as the program's does: a loop of
+    // processEvents would spin and measure itself.
+    QEventLoop loop;
+    QTimer::singleShot(endMs, &loop, &QEventLoop::quit);
+    loop.exec();
     counter.stop();
     for (const auto &phone : phones)
         phone->pause();
     // The answers still on their way arrive; then every phone is still connected.
-    while (tally.inFlight > 0 && clock.elapsed() < endMs + kRequestTimeoutMs + 1000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    QTimer drained;
+    QObject::connect(&drained, &QTimer::timeout, &loop, [&] {
+        if (tally.inFlight == 0 || clock.elapsed() > endMs + kRequestTimeoutMs + 1000)
+            loop.quit();
+    });
+    drained.start(50);
+    loop.exec();
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     int live = 0;
