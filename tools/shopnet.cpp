@@ -5,6 +5,7 @@
 #include "shopnet/http/shopnetserver.h"
 #include "shopnet/shopnetservice.h"
 #include "store/datastats.h"
+#include "store/folderowner.h"
 #include "store/settingfiles.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,16 @@ int RunServe(const QStringList &args)
     if (!port) {
         PrintErr(QStringLiteral("--port must be a number from 0 to 65535"));
         return kExitUsage;
+    }
+    // The program and this server would both write the record files: the one running first keeps
+    // the folder.
+    DataFolderOwner owner(parsed->positional.front());
+    if (!owner.acquire()) {
+        PrintErr(owner.holder() == QLatin1String("soranowa-admin")
+                     ? QStringLiteral("このデータフォルダーは、ほかの soranowa-admin serve が使用中です。")
+                     : QStringLiteral("このデータフォルダーはソラノワが使用中です。スマートフォン連携は、ソラノワの"
+                                      "「詳細設定」（スマートフォン連携）でサーバーを入れてください。"));
+        return kExitFailure;
     }
     const std::unique_ptr<AppData> data = openData(parsed->positional.front());
     if (!data)

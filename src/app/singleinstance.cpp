@@ -27,3 +27,12 @@ QString DuplicateStartText(const QString &programTitle)
     return QStringLiteral("すでに「") + programTitle + QStringLiteral("」は起動されています。") +
            QStringLiteral("\r\n\r\n") + QStringLiteral("ニ重起動はできません。");
 }
+
+QString FolderHeldText(const QString &holder)
+{
+    if (holder == QLatin1String("soranowa-admin"))
+        return QStringLiteral("データフォルダーは soranowa-admin serve が使用中です。") + QStringLiteral("\r\n\r\n") +
+               QStringLiteral("serve を止めてから起動してください。");
+    return QStringLiteral("データフォルダーは、ほかの場所で起動されたソラノワが使用中です。") +
+           QStringLiteral("\r\n\r\n") + QStringLiteral("ニ重起動はできません。");
+}

@@ -19,4 +19,8 @@ class SingleInstanceGuard
 
 // "すでに「<title>」は起動されています。" CR LF CR LF "ニ重起動はできません。"
 QString DuplicateStartText(const QString &programTitle);
+// The data folder is held by another process (`holder`, the program name of the data folder's
+// lock): the headless phone server, or the program run by another user or on another machine.
+// The program is not a second writer.
+QString FolderHeldText(const QString &holder);
 inline const QString kDuplicateStartTitle = QStringLiteral("起動できません");

@@ -7,9 +7,11 @@
 #include "platform/prompt.h"
 #include "settings/ui/frmShop.h"
 #include "store/appdata.h"
+#include "store/folderowner.h"
 #include "store/settingfiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QScreen>
@@ -21,6 +23,11 @@ void InstallFontSubstitutions()
     QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
 }
+
+StartupResult::StartupResult() = default;
+StartupResult::~StartupResult() = default;
+StartupResult::StartupResult(StartupResult &&) noexcept = default;
+StartupResult &StartupResult::operator=(StartupResult &&) noexcept = default;
 
 StartupResult RunStartup(AppData &data)
 {
@@ -40,6 +47,12 @@ StartupResult RunStartup(AppData &data)
 
     // A data folder that cannot be entered leaves the program in the current directory.
     EnterDataFolder();
+    result.folderOwner = std::make_unique<DataFolderOwner>(QDir::currentPath());
+    if (!result.folderOwner->acquire()) {
+        splash.close();
+        ShowWarning(kDuplicateStartTitle, FolderHeldText(result.folderOwner->holder()));
+        return result;
+    }
 
     if (IsFirstStart()) {
         SaveLabelPaperDefaults();

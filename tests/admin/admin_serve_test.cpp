@@ -2,6 +2,7 @@
 // server of another.
 #include "adminsupport.h"
 #include "mock/rawhttp.h"
+#include "store/folderowner.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +57,23 @@ TEST(AdminServe, PairedPhoneGetsInAndTheRestGet401)
     EXPECT_EQ(kitchen.status, 200);
     EXPECT_TRUE(kitchen.body.startsWith("{\"orders\":[")) << kitchen.body.left(200).constData();
 
+    // One writer per data folder: a second server is refused, and so is a server beside the
+    // running program (here this process holds the folder, as the program does).
+    const AdminRun second = RunAdmin({"serve", data, "--port", "0", "--address", "127.0.0.1"}, 10000);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(second.err.trimmed(),
+              QStringLiteral("soranowa-admin: このデータフォルダーは、ほかの soranowa-admin serve が使用中です。"));
     serve.terminate();
     if (!serve.waitForFinished(5000))
         serve.kill();
+    DataFolderOwner program(data);
+    ASSERT_TRUE(program.acquire()) << "the lock of a server that has ended is not taken over";
+    const AdminRun beside = RunAdmin({"serve", data, "--port", "0", "--address", "127.0.0.1"}, 10000);
+    EXPECT_EQ(beside.exitCode, 1);
+    EXPECT_EQ(
+        beside.err.trimmed(),
+        QStringLiteral("soranowa-admin: このデータフォルダーはソラノワが使用中です。スマートフォン連携は、ソラノワの"
+                       "「詳細設定」（スマートフォン連携）でサーバーを入れてください。"));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "settings/ui/frmShop.h"
 #include "store/appdata.h"
 #include "store/cp932.h"
+#include "store/folderowner.h"
 #include "store/settingfiles.h"
 #include "store/prefs.h"
 
@@ -82,6 +83,18 @@ TEST(StartupFlow, FirstStartShowsNoticeThenShopSettingsThenLoadsEverything)
     EXPECT_EQ(prompt.last().title, QStringLiteral("起動できません"));
     EXPECT_EQ(prompt.last().text, DuplicateStartText(QStringLiteral("ソラノワ")));
     EXPECT_FALSE(other.StartupDone);
+
+    // The running program holds its data folder: the headless server is refused beside it, and
+    // the program is refused beside the server.
+    DataFolderOwner server(folder.path());
+    EXPECT_FALSE(server.acquire());
+    result = {};
+    ASSERT_TRUE(server.acquire()) << "the program's folder is still held after it ended";
+    AppData third(folder.path());
+    EXPECT_FALSE(RunStartup(third).proceed);
+    ASSERT_EQ(prompt.count(), 3);
+    EXPECT_EQ(prompt.last().text, FolderHeldText(QCoreApplication::applicationName()));
+    EXPECT_FALSE(third.StartupDone);
 }
 
 TEST(StartupFlow, FirstStartOnABroughtDataFolderShowsAndKeepsItsShopSettings)

@@ -97,6 +97,14 @@ def main():
                     "--user-data-dir=" + os.path.join(work, "profile")):
             options.add_argument(arg)
         driver = webdriver.Chrome(service=Service(executable_path=shutil.which("chromedriver")), options=options)
+
+        # Headless Chromium keeps its window at least 500 pixels wide: the page gets the phone's
+        # own viewport from the device emulation instead.
+        def screen(width, height):
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": 1, "mobile": True})
+
+        screen(390, 844)
         wait = WebDriverWait(driver, 10)
 
         # The QR code's address: the code after "#" pairs, and the delivery page opens.
@@ -105,6 +113,9 @@ def main():
         card = '[data-key="%s"]' % key
         wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, card))
         assert staff in driver.find_element(By.ID, "staff").text
+        assert driver.execute_script("return innerWidth") == 390
+        # Nothing runs off the side of a phone's screen.
+        assert driver.execute_script("return document.documentElement.scrollWidth") <= 390
         if shots:
             driver.save_screenshot(os.path.join(shots, "delivery-phone.png"))
 
@@ -144,7 +155,7 @@ def main():
         print("kitchen page showed the new order after %.0f ms" % (took * 1000))
         if shots:
             driver.save_screenshot(os.path.join(shots, "kitchen-phone.png"))
-            driver.set_window_size(820, 1180)
+            screen(820, 1180)
             driver.get(base + "/")
             time.sleep(1)
             driver.save_screenshot(os.path.join(shots, "delivery-tablet.png"))

@@ -8,6 +8,9 @@ const Shop = {
     Shop.session = await r.json();
     const who = document.getElementById('staff');
     if (who) who.textContent = Shop.session.staff;
+    // The name the counter lists this device under, to find it there when revoking.
+    const device = document.getElementById('device');
+    if (device) device.textContent = 'この端末：' + Shop.session.device;
     return true;
   },
   async load(path) {

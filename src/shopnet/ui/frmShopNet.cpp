@@ -7,6 +7,7 @@
 #include "shopnet/http/qrcode.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -51,6 +52,15 @@ frmShopNet::frmShopNet(const QString &dataFolder, const QString &address, const 
     picQr = named(new QLabel, "picQr", QStringLiteral("登録用QRコード"));
     picQr->setFixedSize(260, 260);
     picQr->setAlignment(Qt::AlignCenter);
+    // Until a code is shown the square says what will appear there, so it does not look broken.
+    picQr->setFrameShape(QFrame::StyledPanel);
+    picQr->setWordWrap(true);
+    picQr->setMargin(16);
+    picQr->setForegroundRole(QPalette::PlaceholderText);
+    picQr->setText(address.isEmpty() ? QStringLiteral("サーバーが停止中のため、\nQRコードは表示されません。")
+                                     : QStringLiteral("担当者を選んで\n「登録コードを表示」を押すと、\n"
+                                                      "ここにQRコードが表示されます。\n\n"
+                                                      "スマートフォンのカメラで\n読み取ります。"));
     lblCode = named(new QLabel, "lblCode", QStringLiteral("登録コード"));
     lblCode->setWordWrap(true);
     QFont big = lblCode->font();
@@ -59,9 +69,16 @@ frmShopNet::frmShopNet(const QString &dataFolder, const QString &address, const 
     lblCode->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     lsvDevices = named(new QTreeWidget, "lsvDevices", QStringLiteral("登録済みの端末"));
-    lsvDevices->setHeaderLabels({QStringLiteral("担当者"), QStringLiteral("最終利用"), QStringLiteral("登録日時")});
+    lsvDevices->setHeaderLabels(
+        {QStringLiteral("担当者"), QStringLiteral("最終利用"), QStringLiteral("登録日時"), QStringLiteral("端末")});
     lsvDevices->setRootIsDecorated(false);
-    lsvDevices->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Widths that read whole names and times even before a device is listed.
+    const QFontMetrics fm(lsvDevices->font());
+    const int timeWidth = fm.horizontalAdvance(QStringLiteral("0000/00/00 00:00")) + 24;
+    lsvDevices->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("担当者担当者担当者")) + 24);
+    lsvDevices->setColumnWidth(1, timeWidth);
+    lsvDevices->setColumnWidth(2, timeWidth);
+    lsvDevices->header()->setStretchLastSection(true);
     cmdRevoke = named(new QPushButton(QStringLiteral("登録解除(&R)")), "cmdRevoke", QStringLiteral("登録解除(&R)"));
     cmdHelp = named(new QPushButton(QStringLiteral("ﾍﾙﾌﾟ(&H)")), "cmdHelp", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     cmdClose = named(new QPushButton(QStringLiteral("閉じる(&C)")), "cmdClose", QStringLiteral("閉じる(&C)"));
@@ -103,7 +120,7 @@ void frmShopNet::FillDevices()
 {
     lsvDevices->clear();
     for (const PairedDevice &d : m_devices.Devices()) {
-        auto *item = new QTreeWidgetItem(lsvDevices, {d.staff, shownTime(d.lastUse), shownTime(d.pairedAt)});
+        auto *item = new QTreeWidgetItem(lsvDevices, {d.staff, shownTime(d.lastUse), shownTime(d.pairedAt), d.id});
         item->setData(0, Qt::UserRole, d.id);
     }
     cmdRevoke->setEnabled(false);
@@ -118,6 +135,8 @@ void frmShopNet::cmdPair_Click()
     }
     // The code travels after "#": the phone's browser never sends it in a request line.
     const QImage qr = QrCodeImage((m_address + QStringLiteral("/pair#") + code).toUtf8(), kQrScale);
+    picQr->setFrameShape(QFrame::NoFrame);
+    picQr->setMargin(0);
     picQr->setPixmap(QPixmap::fromImage(qr));
     lblCode->setText(QStringLiteral("%1 さんの登録コード\n%2-%3\n%4 まで有効（一度だけ使えます）")
                          .arg(cboStaff->currentText(), code.left(4), code.mid(4),
