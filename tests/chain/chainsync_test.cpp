@@ -407,6 +407,14 @@ TEST_F(ChainSyncTest, TheProgramSendsOnItsTimerAndTellsOfAStoppedServerOnceUntil
     ChainService sender(shop.folder(), nullptr);
     QSignalSpy failures(&sender, &ChainService::failureReported);
     QSignalSpy states(&sender, &ChainService::statusChanged);
+    QSignalSpy tested(&sender, &ChainService::connectionTested);
+    const auto testConnection = [&] {
+        tested.clear();
+        sender.TestConnection(testServerSettings(*server, QStringLiteral("TIMER")), QString());
+        EXPECT_TRUE(tested.wait(15000));
+        return tested.isEmpty() ? QString() : tested.front().at(1).toString();
+    };
+    EXPECT_EQ(testConnection(), QStringLiteral("本部のサーバーに接続できました。"));
     sender.Apply();
     sender.setInterval(std::chrono::milliseconds(150));
 
@@ -433,6 +441,8 @@ TEST_F(ChainSyncTest, TheProgramSendsOnItsTimerAndTellsOfAStoppedServerOnceUntil
     EXPECT_EQ(sender.status().error, down);
     EXPECT_GT(sender.status().waiting, 0);
     EXPECT_EQ(sender.StatusLine(), QStringLiteral("本部連携：") + down);
+    EXPECT_EQ(testConnection(), down);
+    EXPECT_EQ(failures.count(), 1) << "a test the staff asked for is answered in its own box";
 
     // Back again: what waited arrives in order, and the next stop is told again.
     ASSERT_TRUE(server->restart());
