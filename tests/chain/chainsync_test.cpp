@@ -534,3 +534,26 @@ TEST(ChainConnectionString, EverySettingReachesLibpqAsEnteredWithTheServerChecke
     EXPECT_EQ(v.count("sslrootcert"), 0u);
     EXPECT_EQ(v.count("password"), 0u);
 }
+
+TEST(ChainErrorText, LibpqsFailuresAreToldTheStaffByWhatTheyCanDoAboutThem)
+{
+    const auto said = [](const char *libpq) { return ChainErrorText(QString::fromUtf8(libpq)); };
+    EXPECT_EQ(said("connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  password authentication failed "
+                   "for user \"shop01\""),
+              QStringLiteral("ユーザー名かパスワードが違います。"));
+    EXPECT_EQ(said("connection to server at \"hq.example.jp\" (10.0.0.5), port 5432 failed: server certificate for "
+                   "\"db.example.jp\" does not match host name \"hq.example.jp\""),
+              QStringLiteral("サーバーの証明書を確認できません。サーバーの名前とCAファイルを確かめて下さい。"));
+    // A line cut inside TLS is a cut line, not a certificate to check.
+    const QString down =
+        QStringLiteral("本部のサーバーにつながりません。回線と、サーバーが動いているかを確かめて下さい。");
+    EXPECT_EQ(said("SSL SYSCALL error: EOF detected"), down);
+    EXPECT_EQ(said("connection to server at \"10.0.0.5\", port 5432 failed: Connection refused\n\tIs the server "
+                   "running on that host and accepting TCP/IP connections?"),
+              down);
+    EXPECT_EQ(said("could not translate host name \"hq.example.jp\" to address: Name or service not known"),
+              QStringLiteral("サーバーが見つかりません。サーバーの名前を確かめて下さい。"));
+    // Anything else keeps the server's first line for whoever supports the shop.
+    EXPECT_EQ(said("ERROR:  out of shared memory\nHINT:  more"),
+              QStringLiteral("本部への送信に失敗しました。（ERROR:  out of shared memory）"));
+}
