@@ -3,6 +3,7 @@
 
 #include "chain/chainreport.h"
 #include "chain/chainschema.h"
+#include "chain/chainsettings.h"
 #include "chain/initialload.h"
 #include "chain/outboxsender.h"
 #include "chain/pgconnection.h"
@@ -71,13 +72,29 @@ int report(PgConnection &db, const ParsedArgs &parsed)
 
 int RunSync(const QStringList &args)
 {
-    const QString usage = QStringLiteral("sync takes DATA_DIR --server URL --shop CODE [--initial]");
+    const QString usage = QStringLiteral("sync takes DATA_DIR [--server URL] [--shop CODE] [--initial]; without "
+                                         "--server, the head office's settings of the program's 詳細設定");
     QString error;
     const auto parsed =
         ParseArgs(args, {QStringLiteral("--server"), QStringLiteral("--shop")}, {QStringLiteral("--initial")}, &error);
-    if (!parsed || parsed->positional.size() != 1 || parsed->values.value(QStringLiteral("--shop")).isEmpty() ||
-        !parsed->values.contains(QStringLiteral("--server"))) {
+    if (!parsed || parsed->positional.size() != 1 ||
+        (parsed->values.contains(QStringLiteral("--shop")) &&
+         parsed->values.value(QStringLiteral("--shop")).isEmpty())) {
         PrintErr(parsed ? usage : error);
+        return kExitUsage;
+    }
+    // The program's own settings unless the command line names the server (the password then
+    // comes from PGPASSWORD or ~/.pgpass, as libpq looks for it).
+    const ChainSettings stored = ChainSettings::Load();
+    const bool ownServer = parsed->values.contains(QStringLiteral("--server"));
+    if (!ownServer && !stored.Problem().isEmpty()) {
+        PrintErr(QStringLiteral("no --server given, and the program's head office settings are incomplete: %1")
+                     .arg(stored.Problem()));
+        return kExitUsage;
+    }
+    const QString shop = parsed->values.value(QStringLiteral("--shop"), stored.shopCode);
+    if (!IsValidShopCode(shop)) {
+        PrintErr(QStringLiteral("the shop code must be 1 to 16 letters, digits, - or _"));
         return kExitUsage;
     }
     const QString folder = parsed->positional.front();
@@ -87,9 +104,8 @@ int RunSync(const QStringList &args)
         return kExitFailure;
     }
     PgConnection db;
-    if (!connect(db, parsed->values.value(QStringLiteral("--server"))))
+    if (!connect(db, ownServer ? parsed->values.value(QStringLiteral("--server")) : stored.ConnectionString()))
         return kExitFailure;
-    const QString shop = parsed->values.value(QStringLiteral("--shop"));
     const ShopProfile profile = ReadShopProfile(folder);
     if (parsed->flags.contains(QStringLiteral("--initial"))) {
         qint64 shown = -1;

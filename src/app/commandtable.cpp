@@ -1,6 +1,7 @@
 #include "app/commandtable.h"
 
 #include "app/calleridwiring.h"
+#include "app/chainwiring.h"
 #include "app/frmMain.h"
 #include "backup/ui/frmBackup.h"
 #include "backup/ui/frmRestore.h"
@@ -234,10 +235,11 @@ void runRestore(AppData &data, frmMain &frame)
 
 void runDetailSettings(AppData &, frmMain &frame)
 {
-    frmSettei dialog(&frame);
+    frmSettei dialog(&frame, &frame.chain().service());
     dialog.exec();
-    // The phones' server follows its on/off and port at once.
+    // The phones' server follows its on/off and port at once, the head office's sends likewise.
     frame.shopNet().Apply();
+    frame.chain().Apply();
 }
 
 void runShopNet(AppData &data, frmMain &frame)

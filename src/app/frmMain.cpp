@@ -2,6 +2,7 @@
 #include "platform/ui/toolicons.h"
 #include "platform/ui/widgetnaming.h"
 
+#include "app/chainwiring.h"
 #include "app/commandtable.h"
 #include "callerid/callerid.h"
 #include "app/frmCompact.h"
@@ -170,6 +171,9 @@ frmMain::frmMain(AppData &data, QWidget *parent) : QMainWindow(parent), m_data(d
     statusBar()->setObjectName(QStringLiteral("sbrMain"));
     statusBar()->addWidget(sbrCaller);
     statusBar()->addWidget(sbrReplaced);
+    sbrChain = named(new QLabel(this), "sbrChain");
+    sbrChain->setAccessibleName(QStringLiteral("本部連携"));
+    statusBar()->addPermanentWidget(sbrChain);
 
     buildMenus();
     buildPanel();
@@ -436,6 +440,13 @@ ShopNetWiring &frmMain::shopNet()
     return *m_shopNet;
 }
 
+ChainWiring &frmMain::chain()
+{
+    if (!m_chain)
+        m_chain = std::make_unique<ChainWiring>(m_data, sbrChain);
+    return *m_chain;
+}
+
 CallerId &frmMain::callerId()
 {
     if (!m_callerId) {
@@ -527,11 +538,14 @@ bool frmMain::runExitSequence()
         }
         if (choice == frmExit::No || !automaticBackup) {
             records.CloseRecordFiles();
+            chain().SendAtEndOfWork(this);
             return true;
         }
         records.CloseRecordFiles();
-        if (automaticBackup(m_data))
+        if (automaticBackup(m_data)) {
+            chain().SendAtEndOfWork(this);
             return true;
+        }
         // The backup failed or was declined: the files reopen and the dialog asks again.
         records.OpenRecordFiles();
     }

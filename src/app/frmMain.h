@@ -11,6 +11,7 @@
 #include <memory>
 
 class CallerId;
+class ChainWiring;
 class ShopNetWiring;
 class LeftPanel;
 struct CommandRow;
@@ -55,6 +56,8 @@ class frmMain : public QMainWindow
     CallerId &callerId();
     // The phones' server lives as long as the frame; a phone's step refreshes the board.
     ShopNetWiring &shopNet();
+    // The head office's sender lives as long as the frame; its state shows in the status bar.
+    ChainWiring &chain();
 
     // Ends the program now: no end-of-work dialog, nothing written back (after a restore).
     void EndAtOnce();
@@ -73,6 +76,7 @@ class frmMain : public QMainWindow
     QAction *tlbClose;
     QLabel *sbrCaller;
     QLabel *sbrReplaced;
+    QLabel *sbrChain;
     QProgressBar *prgMain;
 
     QAction *mnuFileExit;
@@ -107,6 +111,7 @@ class frmMain : public QMainWindow
     AppData &m_data;
     std::unique_ptr<CallerId> m_callerId;
     std::unique_ptr<ShopNetWiring> m_shopNet;
+    std::unique_ptr<ChainWiring> m_chain;
     QMdiArea *m_mdi;
     QMap<Command, QAction *> m_actions;
     QMap<Command, QPointer<QMdiSubWindow>> m_children;

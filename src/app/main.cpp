@@ -1,3 +1,4 @@
+#include "app/chainwiring.h"
 #include "app/commands.h"
 #include "app/frmMain.h"
 #include "app/shopnetwiring.h"
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
     window.automaticBackup = [](AppData &) { return RunAutomaticBackup(); };
     window.ShowPlaced();
     window.shopNet().Apply();
+    window.chain().Apply();
     const int rc = app.exec();
     SetPromptService(nullptr);
     return rc;

@@ -7,9 +7,9 @@
 namespace
 {
 
-QString keyOf(const QString &server, int port, const QString &user)
+QString keyOf(const QString &scheme, const QString &server, int port, const QString &user)
 {
-    return QStringLiteral("ftp://%1@%2:%3").arg(user, server.trimmed().toLower()).arg(port);
+    return QStringLiteral("%1://%2@%3:%4").arg(scheme, user, server.trimmed().toLower()).arg(port);
 }
 
 std::unique_ptr<FtpPasswordKeeper> &keeper()
@@ -19,15 +19,15 @@ std::unique_ptr<FtpPasswordKeeper> &keeper()
 }
 
 // Why the password is kept for this run only; empty when it was stored.
-QString notStoredText(PasswordStore::Result result)
+QString notStoredText(PasswordStore::Result result, const QString &what)
 {
     switch (result) {
     case PasswordStore::Result::Unavailable:
-        return kNoKeychainText;
+        return NoKeychainText(what);
     case PasswordStore::Result::Locked:
-        return kLockedKeychainText;
+        return LockedKeychainText(what);
     case PasswordStore::Result::Failed:
-        return kKeychainFailedText;
+        return KeychainFailedText(what);
     default:
         return QString();
     }
@@ -35,43 +35,48 @@ QString notStoredText(PasswordStore::Result result)
 
 } // namespace
 
-FtpPasswordKeeper::FtpPasswordKeeper(std::unique_ptr<PasswordStore> store)
-    : m_store(std::move(store)), m_self(std::make_shared<FtpPasswordKeeper *>(this))
+PasswordKeeper::PasswordKeeper(std::unique_ptr<PasswordStore> store, const QString &scheme, const QString &what)
+    : m_store(std::move(store)), m_scheme(scheme), m_what(what), m_self(std::make_shared<PasswordKeeper *>(this))
 {
 }
 
-FtpPasswordKeeper::~FtpPasswordKeeper() = default;
+PasswordKeeper::~PasswordKeeper() = default;
 
-void FtpPasswordKeeper::recall(const QString &server, int port, const QString &user,
-                               std::function<void(const QString &)> found)
+void PasswordKeeper::recall(const QString &server, int port, const QString &user,
+                            std::function<void(const QString &)> found, std::function<void()> missing)
 {
-    const QString key = keyOf(server, port, user);
+    const QString key = keyOf(m_scheme, server, port, user);
     const auto known = m_session.constFind(key);
     if (known != m_session.constEnd()) {
         found(*known);
         return;
     }
-    const std::weak_ptr<FtpPasswordKeeper *> self = m_self;
-    m_store->read(key, [self, key, found](PasswordStore::Result result, const QString &password) {
+    const std::weak_ptr<PasswordKeeper *> self = m_self;
+    m_store->read(key, [self, key, found, missing](PasswordStore::Result result, const QString &password) {
         const auto alive = self.lock();
-        if (!alive || result != PasswordStore::Result::Ok)
+        if (!alive)
             return;
+        if (result != PasswordStore::Result::Ok) {
+            if (missing)
+                missing();
+            return;
+        }
         (*alive)->m_session.insert(key, password);
         found(password);
     });
 }
 
-void FtpPasswordKeeper::remember(const QString &server, int port, const QString &user, const QString &password)
+void PasswordKeeper::remember(const QString &server, int port, const QString &user, const QString &password)
 {
-    const QString key = keyOf(server, port, user);
+    const QString key = keyOf(m_scheme, server, port, user);
     const auto known = m_session.constFind(key);
     if (known != m_session.constEnd() && *known == password)
         return; // already where it belongs
     m_session.insert(key, password);
-    const std::weak_ptr<FtpPasswordKeeper *> self = m_self;
+    const std::weak_ptr<PasswordKeeper *> self = m_self;
     const auto stored = [self](PasswordStore::Result result, const QString &) {
         const auto alive = self.lock();
-        const QString why = notStoredText(result);
+        const QString why = alive ? notStoredText(result, (*alive)->m_what) : QString();
         if (!alive || why.isEmpty() || (*alive)->m_told)
             return;
         (*alive)->m_told = true;

@@ -27,12 +27,24 @@ bool PgResult::isNull(int row, int column) const
 
 PgConnection::~PgConnection()
 {
+    {
+        const std::lock_guard<std::mutex> hold(m_cancelLock);
+        if (m_cancel)
+            PQfreeCancel(m_cancel);
+        m_cancel = nullptr;
+    }
     if (m_conn)
         PQfinish(m_conn);
 }
 
 bool PgConnection::open(const QString &conninfo)
 {
+    {
+        const std::lock_guard<std::mutex> hold(m_cancelLock);
+        if (m_cancel)
+            PQfreeCancel(m_cancel);
+        m_cancel = nullptr;
+    }
     if (m_conn)
         PQfinish(m_conn);
     m_conn = PQconnectdb(conninfo.toUtf8().constData());
@@ -40,6 +52,12 @@ bool PgConnection::open(const QString &conninfo)
         m_error = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
         return false;
     }
+    {
+        const std::lock_guard<std::mutex> hold(m_cancelLock);
+        m_cancel = PQgetCancel(m_conn);
+    }
+    if (refuseCancelled())
+        return false;
     // Texts travel as UTF-8 whatever the server's or the client's locale.
     PQsetClientEncoding(m_conn, "UTF8");
     return exec(QStringLiteral("SET client_min_messages = warning")).ok();
@@ -55,8 +73,27 @@ QString PgConnection::error() const
     return m_error;
 }
 
+void PgConnection::cancel()
+{
+    m_cancelled = true;
+    const std::lock_guard<std::mutex> hold(m_cancelLock);
+    char why[256];
+    if (m_cancel)
+        PQcancel(m_cancel, why, int(sizeof why));
+}
+
+bool PgConnection::refuseCancelled()
+{
+    if (!m_cancelled)
+        return false;
+    m_error = QStringLiteral("cancelled");
+    return true;
+}
+
 PgResult PgConnection::exec(const QString &sql, const std::vector<QByteArray> &params)
 {
+    if (refuseCancelled())
+        return PgResult();
     std::vector<const char *> values;
     values.reserve(params.size());
     for (const QByteArray &p : params)
@@ -70,6 +107,8 @@ PgResult PgConnection::exec(const QString &sql, const std::vector<QByteArray> &p
 
 bool PgConnection::execScript(const QString &sql)
 {
+    if (refuseCancelled())
+        return false;
     PgResult result(PQexec(m_conn, sql.toUtf8().constData()));
     if (!result.ok())
         m_error = result.error();
@@ -78,6 +117,8 @@ bool PgConnection::execScript(const QString &sql)
 
 bool PgConnection::copyIn(const QString &copySql, const QByteArray &rows)
 {
+    if (refuseCancelled())
+        return false;
     PgResult start(PQexec(m_conn, copySql.toUtf8().constData()));
     if (!start.ok()) {
         m_error = start.error();

@@ -5,11 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 struct pg_conn;
 struct pg_result;
+struct pg_cancel;
 
 class PgResult
 {
@@ -46,10 +49,19 @@ class PgConnection
     bool execScript(const QString &sql);
     // COPY ... FROM STDIN: `rows` in COPY's text format, sent in one stream.
     bool copyIn(const QString &copySql, const QByteArray &rows);
+    // From any thread: the statement running now is cancelled on the server, and every later one
+    // fails at once ("cancelled"), so whoever runs a long job on this connection stops soon.
+    void cancel();
+    bool cancelled() const { return m_cancelled; }
 
   private:
+    bool refuseCancelled();
+
     pg_conn *m_conn = nullptr;
     QString m_error;
+    std::atomic<bool> m_cancelled{false};
+    std::mutex m_cancelLock; // guards m_cancel against a cancel() while the connection opens or closes
+    pg_cancel *m_cancel = nullptr;
 };
 
 // A text value for COPY's text format: backslash, tab, newline and carriage return escaped.

@@ -46,4 +46,13 @@ inline constexpr SettingValue<QString> FtpTlsServers{PrefKey::FtpTlsServers};
 inline constexpr SettingValue<QString> CtiCom4{PrefKey::CtiCom4};
 inline constexpr SettingValue<bool> ShopNetOn{PrefKey::ShopNetOn};
 inline constexpr SettingValue<qint64> ShopNetPort{PrefKey::ShopNetPort};
+inline constexpr SettingValue<QString> ChainHost{PrefKey::ChainHost};
+inline constexpr SettingValue<qint64> ChainPort{PrefKey::ChainPort};
+inline constexpr SettingValue<QString> ChainDatabase{PrefKey::ChainDatabase};
+inline constexpr SettingValue<QString> ChainShop{PrefKey::ChainShop};
+inline constexpr SettingValue<QString> ChainUser{PrefKey::ChainUser};
+inline constexpr SettingValue<bool> ChainTls{PrefKey::ChainTls};
+inline constexpr SettingValue<QString> ChainCaFile{PrefKey::ChainCaFile};
+inline constexpr SettingValue<qint64> ChainInterval{PrefKey::ChainInterval};
+inline constexpr SettingValue<QString> ChainLastSent{PrefKey::ChainLastSent};
 } // namespace Prefs

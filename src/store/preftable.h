@@ -45,6 +45,15 @@ enum class PrefKey {
     FtpTlsServers,  // FTP / TLS: "host:port" of each server that has used TLS, blank-separated
     ShopNetOn,      // NET / ON: the phones' server runs with the program
     ShopNetPort,    // NET / PORT: the port it listens on
+    ChainHost,      // CHAIN / HOST: the head office's PostgreSQL server (a name, an address or a socket folder)
+    ChainPort,      // CHAIN / PORT: its port
+    ChainDatabase,  // CHAIN / DATABASE: the chain's database on it
+    ChainShop,      // CHAIN / SHOP: this shop's code at the head office
+    ChainUser,      // CHAIN / USER: the shop's login role (its password lives in the keychain)
+    ChainTls,       // CHAIN / TLS: the server's certificate is checked (sslmode verify-full)
+    ChainCaFile,    // CHAIN / CAFILE: the head office's CA certificate (PEM) that vouches for the server
+    ChainInterval,  // CHAIN / INTERVAL: minutes between two automatic sends
+    ChainLastSent,  // CHAIN / LASTSENT: when a send last reached the server (ISO date and time)
     Count
 };
 
@@ -107,6 +116,15 @@ inline constexpr PrefEntry kPrefTable[] = {
     {PrefKey::FtpTlsServers, "FTP", "TLS", "", PrefType::Text},
     {PrefKey::ShopNetOn, "NET", "ON", "0", PrefType::Flag},
     {PrefKey::ShopNetPort, "NET", "PORT", "8080", PrefType::Integer},
+    {PrefKey::ChainHost, "CHAIN", "HOST", "", PrefType::Text},
+    {PrefKey::ChainPort, "CHAIN", "PORT", "5432", PrefType::Integer},
+    {PrefKey::ChainDatabase, "CHAIN", "DATABASE", "", PrefType::Text},
+    {PrefKey::ChainShop, "CHAIN", "SHOP", "", PrefType::Text},
+    {PrefKey::ChainUser, "CHAIN", "USER", "", PrefType::Text},
+    {PrefKey::ChainTls, "CHAIN", "TLS", "1", PrefType::Flag},
+    {PrefKey::ChainCaFile, "CHAIN", "CAFILE", "", PrefType::Text},
+    {PrefKey::ChainInterval, "CHAIN", "INTERVAL", "5", PrefType::Integer},
+    {PrefKey::ChainLastSent, "CHAIN", "LASTSENT", "", PrefType::Text},
 };
 
 // One row per key, in the order of the keys, so a key is its row number.

@@ -2,13 +2,17 @@
 // each shop's records and totals to the yen, after stops of the server, of the sender, and with a
 // damaged outbox tail.
 #include "../admin/adminsupport.h"
+#include "backup/passwordstore.h"
+#include "chain/chainpassword.h"
 #include "chain/chainreport.h"
+#include "chain/chainservice.h"
 #include "chain/pgconnection.h"
 #include "chainshop.h"
 #include "mock/testprompt.h"
 #include "pgserver.h"
 #include "sales/salessearch.h"
 #include "store/appdata.h"
+#include "store/prefs.h"
 #include "store/outbox.h"
 #include "store/settingfiles.h"
 
@@ -20,8 +24,13 @@
 #include <QSet>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 
+#include <libpq-fe.h>
+
+#include <map>
 #include <random>
 
 namespace
@@ -362,4 +371,189 @@ TEST_F(ChainSyncTest, AFirstLoadStoppedHalfwayGoesOnWhereItStoppedAndASyncWaitsF
     EXPECT_TRUE(resumed.out.contains(QStringLiteral("orders %1").arg(45000 - reached))) << resumed.out.toStdString();
     EXPECT_EQ(serverSums(QStringLiteral("HALF")), localSums(shop));
     expectSameRecords(shop, QStringLiteral("HALF"));
+}
+
+namespace
+{
+
+// The program's preferences in a file of the test's own, not the user's.
+struct ScratchPreferences {
+    QTemporaryDir dir;
+    ScratchPreferences() { SetPrefFile(dir.filePath(QStringLiteral("prefs.ini"))); }
+    ~ScratchPreferences() { SetPrefFile(QString()); }
+};
+
+// The program's settings for the test server: its socket, no TLS (a Unix socket has none).
+ChainSettings testServerSettings(const TestPgServer &server, const QString &shop)
+{
+    ChainSettings s;
+    s.host = server.socketDir();
+    s.database = QStringLiteral("chain");
+    s.user = QStringLiteral("chain");
+    s.shopCode = shop;
+    s.verifyServer = false;
+    return s;
+}
+
+} // namespace
+
+TEST_F(ChainSyncTest, TheProgramSendsOnItsTimerAndTellsOfAStoppedServerOnceUntilItIsBack)
+{
+    ScratchPreferences prefs;
+    SetChainPasswordStore(std::make_unique<MemoryPasswordStore>());
+    ChainShop shop(31);
+    shop.addCustomers(10);
+    testServerSettings(*server, QStringLiteral("TIMER")).Save();
+    ChainService sender(shop.folder(), nullptr);
+    QSignalSpy failures(&sender, &ChainService::failureReported);
+    QSignalSpy states(&sender, &ChainService::statusChanged);
+    QSignalSpy tested(&sender, &ChainService::connectionTested);
+    const auto testConnection = [&] {
+        tested.clear();
+        sender.TestConnection(testServerSettings(*server, QStringLiteral("TIMER")), QString());
+        EXPECT_TRUE(tested.wait(15000));
+        return tested.isEmpty() ? QString() : tested.front().at(1).toString();
+    };
+    EXPECT_EQ(testConnection(), QStringLiteral("本部のサーバーに接続できました。"));
+    sender.Apply();
+    sender.setInterval(std::chrono::milliseconds(150));
+
+    shop.workADay(QStringLiteral("20110301"), 30);
+    const auto arrived = [&] { return serverSums(QStringLiteral("TIMER")) == localSums(shop) && !sender.busy(); };
+    ASSERT_TRUE(QTest::qWaitFor(arrived, 30000)) << serverSums(QStringLiteral("TIMER")).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sender.status().waiting == 0; }, 5000)) << sender.status().waiting;
+    EXPECT_TRUE(sender.status().error.isEmpty());
+    EXPECT_TRUE(sender.status().lastSent.isValid());
+    EXPECT_TRUE(sender.StatusLine().startsWith(QStringLiteral("本部連携：最終送信 ")))
+        << sender.StatusLine().toStdString();
+    EXPECT_EQ(failures.count(), 0);
+
+    // The server stops: many sends fail, the staff hear of it once.
+    ASSERT_TRUE(server->stop());
+    shop.workADay(QStringLiteral("20110302"), 10);
+    const int before = states.count();
+    QTest::qWait(2000);
+    EXPECT_GE(states.count() - before, 3) << "the timer kept trying";
+    ASSERT_EQ(failures.count(), 1);
+    const QString down =
+        QStringLiteral("本部のサーバーにつながりません。回線と、サーバーが動いているかを確かめて下さい。");
+    EXPECT_EQ(failures.front().front().toString(), down);
+    EXPECT_EQ(sender.status().error, down);
+    EXPECT_GT(sender.status().waiting, 0);
+    EXPECT_EQ(sender.StatusLine(), QStringLiteral("本部連携：") + down);
+    EXPECT_EQ(testConnection(), down);
+    EXPECT_EQ(failures.count(), 1) << "a test the staff asked for is answered in its own box";
+
+    // Back again: what waited arrives in order, and the next stop is told again.
+    ASSERT_TRUE(server->restart());
+    ASSERT_TRUE(QTest::qWaitFor(arrived, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sender.status().error.isEmpty(); }, 5000));
+    expectSameRecords(shop, QStringLiteral("TIMER"));
+    ASSERT_TRUE(server->stop());
+    shop.takeOrder(QStringLiteral("20110303"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return failures.count() == 2; }, 10000)) << failures.count();
+    ASSERT_TRUE(server->restart());
+    sender.Cancel();
+    sender.WaitIdle(std::chrono::seconds(10));
+}
+
+TEST_F(ChainSyncTest, AShopJoinsFromTheProgramAndAStoppedJoiningGoesOnWhereItStopped)
+{
+    ScratchPreferences prefs;
+    ChainShop shop(41, 400, 45000); // three chunks of orders
+    const ChainSettings settings = testServerSettings(*server, QStringLiteral("JOIN"));
+    settings.Save();
+    ChainService sender(shop.folder(), nullptr);
+    QSignalSpy finished(&sender, &ChainService::joinFinished);
+    // Stopped at the first progress after the customers, in the orders' first chunk or later.
+    QObject::connect(&sender, &ChainService::joinProgress, &sender, [&](qint64 done, qint64) {
+        if (done > 400 && finished.isEmpty())
+            sender.Cancel();
+    });
+    ASSERT_TRUE(sender.Join(settings, QString()));
+    EXPECT_FALSE(sender.Join(settings, QString())) << "one joining at a time";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 120000));
+    if (finished.front().at(0).toBool())
+        GTEST_SKIP() << "the joining ended before it could be stopped";
+    EXPECT_EQ(finished.front().at(1).toString(),
+              QStringLiteral("本部への参加を中断しました。\nもう一度「本部に参加」を押すと、続きから送ります。"));
+    const int reached =
+        server->query(QStringLiteral("SELECT initial_sales FROM shops WHERE shop_code = 'JOIN'")).toInt();
+    EXPECT_GT(reached, 0);
+    EXPECT_LT(reached, 45000);
+    // The outbox is on from the start of the joining: the counter's orders meanwhile are kept.
+    EXPECT_TRUE(QFile::exists(shop.folder() + QLatin1Char('/') + Outbox::kFileName));
+    shop.takeOrder(QStringLiteral("20240101"));
+
+    ASSERT_TRUE(sender.Join(settings, QString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, 120000));
+    EXPECT_TRUE(finished.back().at(0).toBool()) << finished.back().at(1).toString().toStdString();
+    // The rest of the file, with the order taken meanwhile at its end.
+    EXPECT_TRUE(finished.back().at(1).toString().contains(QStringLiteral("注文 %1件").arg(45000 + 1 - reached)))
+        << finished.back().at(1).toString().toStdString();
+    EXPECT_EQ(sender.status().waiting, 0);
+    EXPECT_EQ(serverSums(QStringLiteral("JOIN")), localSums(shop));
+    expectSameRecords(shop, QStringLiteral("JOIN"));
+}
+
+TEST(ChainConnectionString, EverySettingReachesLibpqAsEnteredWithTheServerCheckedByTheCa)
+{
+    ChainSettings s;
+    s.host = QStringLiteral("hq.example.jp");
+    s.port = 6543;
+    s.database = QStringLiteral("chain db");
+    s.user = QStringLiteral("shop'01");
+    s.caFile = QStringLiteral("/etc/ssl/head office's\\ca.pem");
+    const auto parsed = [](const QString &conninfo) {
+        std::map<std::string, std::string> values;
+        char *error = nullptr;
+        PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
+        EXPECT_NE(options, nullptr) << (error ? error : "");
+        PQfreemem(error);
+        for (PQconninfoOption *o = options; o && o->keyword; ++o)
+            if (o->val)
+                values[o->keyword] = o->val;
+        PQconninfoFree(options);
+        return values;
+    };
+    auto v = parsed(s.ConnectionString(QStringLiteral("p w'\\x")));
+    EXPECT_EQ(v["host"], "hq.example.jp");
+    EXPECT_EQ(v["port"], "6543");
+    EXPECT_EQ(v["dbname"], "chain db");
+    EXPECT_EQ(v["user"], "shop'01");
+    EXPECT_EQ(v["password"], "p w'\\x");
+    EXPECT_EQ(v["sslmode"], "verify-full");
+    EXPECT_EQ(v["sslrootcert"], "/etc/ssl/head office's\\ca.pem");
+    EXPECT_EQ(v["connect_timeout"], "10");
+
+    // Unchecked: no CA, no verification, and no password where none was given (libpq's own
+    // PGPASSWORD and ~/.pgpass then apply).
+    s.verifyServer = false;
+    v = parsed(s.ConnectionString());
+    EXPECT_EQ(v["sslmode"], "prefer");
+    EXPECT_EQ(v.count("sslrootcert"), 0u);
+    EXPECT_EQ(v.count("password"), 0u);
+}
+
+TEST(ChainErrorText, LibpqsFailuresAreToldTheStaffByWhatTheyCanDoAboutThem)
+{
+    const auto said = [](const char *libpq) { return ChainErrorText(QString::fromUtf8(libpq)); };
+    EXPECT_EQ(said("connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  password authentication failed "
+                   "for user \"shop01\""),
+              QStringLiteral("ユーザー名かパスワードが違います。"));
+    EXPECT_EQ(said("connection to server at \"hq.example.jp\" (10.0.0.5), port 5432 failed: server certificate for "
+                   "\"db.example.jp\" does not match host name \"hq.example.jp\""),
+              QStringLiteral("サーバーの証明書を確認できません。サーバーの名前とCAファイルを確かめて下さい。"));
+    // A line cut inside TLS is a cut line, not a certificate to check.
+    const QString down =
+        QStringLiteral("本部のサーバーにつながりません。回線と、サーバーが動いているかを確かめて下さい。");
+    EXPECT_EQ(said("SSL SYSCALL error: EOF detected"), down);
+    EXPECT_EQ(said("connection to server at \"10.0.0.5\", port 5432 failed: Connection refused\n\tIs the server "
+                   "running on that host and accepting TCP/IP connections?"),
+              down);
+    EXPECT_EQ(said("could not translate host name \"hq.example.jp\" to address: Name or service not known"),
+              QStringLiteral("サーバーが見つかりません。サーバーの名前を確かめて下さい。"));
+    // Anything else keeps the server's first line for whoever supports the shop.
+    EXPECT_EQ(said("ERROR:  out of shared memory\nHINT:  more"),
+              QStringLiteral("本部への送信に失敗しました。（ERROR:  out of shared memory）"));
 }

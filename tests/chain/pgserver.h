@@ -22,6 +22,8 @@ class TestPgServer
     QString error() const { return m_error; }
     // The libpq URL of the database.
     QString url() const;
+    // The folder of the server's socket (libpq's "host" for it); the port is PostgreSQL's usual one.
+    QString socketDir() const { return m_dir->path(); }
     // Runs one SQL text through psql and gives its unaligned output ("" on failure).
     QString query(const QString &sql) const;
 

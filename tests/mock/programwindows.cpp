@@ -36,6 +36,7 @@
 #include "sales/ui/frmSalesM.h"
 #include "sales/ui/frmSalesStaff.h"
 #include "sales/ui/frmSalesView.h"
+#include "chain/ui/chainpage.h"
 #include "settings/ui/frmSettei.h"
 #include "shopnet/ui/frmShopNet.h"
 #include "settings/ui/frmMenuBCheck.h"
@@ -57,6 +58,7 @@
 #include "mock/onedishsale.h"
 
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include <memory>
 
@@ -94,6 +96,12 @@ void ForEachProgramWindow(AppData &data, const WindowCheck &check)
     visit("frmMenuName", [&] { return new frmMenuName(frmMenuName::Mode::Change, noodles, 0); });
     visit("frmMenuSubName", [] { return new frmMenuSubName(frmMenuSubName::Mode::Add, {}); });
     visit("frmSettei", [] { return new frmSettei; });
+    // The head office's tab is the tallest page: the window grows with it.
+    visit("frmSettei_chain", [] {
+        auto *w = new frmSettei;
+        w->tabSettei->setCurrentWidget(w->pageChain);
+        return w;
+    });
     visit("frmShopNet", [&] {
         return new frmShopNet(data.records.folder(), QStringLiteral("http://192.168.1.10:8080"),
                               data.settings.StaffList);

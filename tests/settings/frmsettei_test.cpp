@@ -1,6 +1,9 @@
 // The detail settings window: what it shows for the stored preferences and what it stores.
 #include <gtest/gtest.h>
 
+#include "backup/passwordstore.h"
+#include "chain/chainpassword.h"
+#include "chain/ui/chainpage.h"
 #include "mock/shellrecorder.h"
 #include "mock/testfolder.h"
 #include "mock/testprompt.h"
@@ -10,6 +13,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -87,7 +92,7 @@ TEST_F(DetailWindow, ShowsTheDefaultsThenStoresWhatIsChosen)
     open();
     EXPECT_EQ(dlg->windowTitle(), S("詳細設定"));
     auto *tabs = dlg->findChild<QTabWidget *>("tabSettei");
-    ASSERT_EQ(tabs->count(), 4);
+    ASSERT_EQ(tabs->count(), 5);
     // Nothing stored: every group shows its first choice, the one marked as the initial value.
     EXPECT_EQ(checked(), "00000");
     for (const char *name : {"optOrder0", "optMenu0", "optShinko0", "optPrint0", "optNohin0"})
@@ -186,4 +191,75 @@ TEST_F(DetailWindow, PhonesServerIsOffAtFirstAndItsSwitchAndPortAreStored)
     EXPECT_TRUE(dlg->chkShopNet->isChecked());
     EXPECT_EQ(dlg->txtShopNetPort->value(), 8765);
     EXPECT_FALSE(button("cmdApply")->isEnabled());
+}
+
+TEST_F(DetailWindow, HeadOfficeTabChecksStoresAndKeepsThePasswordInTheKeychainOnly)
+{
+    auto keychain = std::make_unique<MemoryPasswordStore>();
+    MemoryPasswordStore *secrets = keychain.get();
+    SetChainPasswordStore(std::move(keychain));
+    folder.write(QStringLiteral("chain-ca.pem"), "-----BEGIN CERTIFICATE-----\n");
+    open();
+    ChainPage *page = dlg->pageChain;
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->txtChainPort->value(), 5432);
+    EXPECT_TRUE(page->chkChainTls->isChecked());
+    EXPECT_EQ(page->txtChainInterval->value(), 5);
+    EXPECT_EQ(page->lblChainWaiting->text(), S("送信待ち：（本部に参加していません）"));
+
+    // Joining is refused until the settings are complete.
+    dlg->tabSettei->setCurrentWidget(page);
+    click(page->cmdChainJoin);
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_EQ(prompt.last().title, S("本部連携"));
+    EXPECT_EQ(prompt.last().text, S("サーバーを入力して下さい。"));
+
+    // Half-filled settings are not stored: the box names the first gap and the tab stays.
+    page->txtChainHost->setText(QStringLiteral("hq.example.jp"));
+    page->txtChainDatabase->setText(QStringLiteral("chain"));
+    page->txtChainShop->setText(S("渋谷店"));
+    page->txtChainUser->setText(QStringLiteral("shop01"));
+    page->txtChainPassword->setText(QStringLiteral("s3cret'pw"));
+    dlg->tabSettei->setCurrentIndex(0);
+    click(button("cmdOK"));
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->tabSettei->currentWidget(), page);
+    EXPECT_EQ(prompt.last().text, S("店舗コードは半角英数字と「-」「_」の16文字以内で入力して下さい。"));
+    EXPECT_EQ(QApplication::focusWidget(), page->txtChainShop);
+    page->txtChainShop->setText(QStringLiteral("SHIBUYA-01"));
+    click(button("cmdOK"));
+    EXPECT_EQ(prompt.last().text, S("サーバー証明書を確認するCAファイルを指定して下さい。"));
+    EXPECT_EQ(GetPref(QStringLiteral("CHAIN"), QStringLiteral("HOST")), QString());
+
+    // The CA file comes from the file dialog.
+    prompt.fileNext(folder.file(QStringLiteral("chain-ca.pem")));
+    click(page->cmdChainCaFile);
+    EXPECT_EQ(prompt.fileDialogTitles.last(), S("CAファイルの選択"));
+    EXPECT_EQ(page->txtChainCaFile->text(), folder.file(QStringLiteral("chain-ca.pem")));
+    page->txtChainInterval->setValue(10);
+    const int boxes = prompt.count();
+    click(button("cmdOK"));
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(prompt.count(), boxes);
+    EXPECT_EQ(GetPref(QStringLiteral("CHAIN"), QStringLiteral("HOST")), QStringLiteral("hq.example.jp"));
+    EXPECT_EQ(GetPref(QStringLiteral("CHAIN"), QStringLiteral("SHOP")), QStringLiteral("SHIBUYA-01"));
+    EXPECT_EQ(GetPref(QStringLiteral("CHAIN"), QStringLiteral("CAFILE")), folder.file(QStringLiteral("chain-ca.pem")));
+    EXPECT_EQ(GetPref(QStringLiteral("CHAIN"), QStringLiteral("INTERVAL")), QStringLiteral("10"));
+    EXPECT_EQ(secrets->secrets().value(QStringLiteral("postgresql://shop01@hq.example.jp:5432")),
+              QStringLiteral("s3cret'pw"));
+    SyncPrefs();
+    const QByteArray onDisk = folder.read(QStringLiteral("prefs.ini"));
+    EXPECT_TRUE(onDisk.contains("SHIBUYA-01"));
+    EXPECT_FALSE(onDisk.contains("s3cret")) << onDisk.constData();
+
+    // Opened again: everything as stored, the password from the keychain.
+    open();
+    page = dlg->pageChain;
+    EXPECT_EQ(page->txtChainHost->text(), QStringLiteral("hq.example.jp"));
+    EXPECT_EQ(page->txtChainDatabase->text(), QStringLiteral("chain"));
+    EXPECT_EQ(page->txtChainUser->text(), QStringLiteral("shop01"));
+    EXPECT_EQ(page->txtChainPassword->text(), QStringLiteral("s3cret'pw"));
+    EXPECT_EQ(page->txtChainInterval->value(), 10);
+    EXPECT_FALSE(button("cmdApply")->isEnabled());
+    SetChainPasswordStore(std::make_unique<MemoryPasswordStore>());
 }

@@ -104,6 +104,15 @@ TEST(Prefs, TableHoldsEveryKeyOnceWithItsDefault)
         {"FTP", "TLS", ""},
         {"NET", "ON", "0"},
         {"NET", "PORT", "8080"},
+        {"CHAIN", "HOST", ""},
+        {"CHAIN", "PORT", "5432"},
+        {"CHAIN", "DATABASE", ""},
+        {"CHAIN", "SHOP", ""},
+        {"CHAIN", "USER", ""},
+        {"CHAIN", "TLS", "1"},
+        {"CHAIN", "CAFILE", ""},
+        {"CHAIN", "INTERVAL", "5"},
+        {"CHAIN", "LASTSENT", ""},
     };
     std::vector<Row> table;
     for (const PrefEntry &e : PrefTable()) {

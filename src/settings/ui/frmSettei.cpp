@@ -1,5 +1,7 @@
 #include "settings/ui/frmSettei.h"
 
+#include "chain/ui/chainpage.h"
+
 #include "platform/prompt.h"
 #include "platform/ui/savequestion.h"
 #include "platform/shell.h"
@@ -26,7 +28,7 @@ constexpr int kHelpTopic = 160;
 const char *const kOptionNames[DetailOptions::Count] = {"optOrder", "optMenu", "optShinko", "optPrint", "optNohin"};
 } // namespace
 
-frmSettei::frmSettei(QWidget *parent) : QDialog(parent)
+frmSettei::frmSettei(QWidget *parent, ChainService *chain) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSettei"));
     setWindowTitle(QStringLiteral("詳細設定"));
@@ -72,6 +74,8 @@ frmSettei::frmSettei(QWidget *parent) : QDialog(parent)
     tabSettei->addTab(page("pagePrint", {fraNohin, fraPrint}), QStringLiteral("印刷"));
     fraShopNet = shopNetGroup();
     tabSettei->addTab(page("pageShopNet", {fraShopNet}), QStringLiteral("スマートフォン連携"));
+    pageChain = new ChainPage(chain);
+    tabSettei->addTab(pageChain, QStringLiteral("本部連携"));
 
     cmdHelp = named(new QPushButton(QStringLiteral("ﾍﾙﾌﾟ(&H)"), this), "cmdHelp");
     const ButtonRow buttons = OkCancelRow(this);
@@ -100,11 +104,12 @@ frmSettei::frmSettei(QWidget *parent) : QDialog(parent)
             connect(r, &QRadioButton::toggled, this, [this] { cmdApply->setEnabled(true); });
     connect(chkShopNet, &QCheckBox::toggled, this, [this] { cmdApply->setEnabled(true); });
     connect(txtShopNetPort, &QSpinBox::valueChanged, this, [this] { cmdApply->setEnabled(true); });
+    connect(pageChain, &ChainPage::changed, this, [this] { cmdApply->setEnabled(true); });
 
     connect(cmdHelp, &QPushButton::clicked, this, [] { OpenHelp(kHelpTopic); });
     connect(cmdOK, &QPushButton::clicked, this, [this] {
-        SaveOptions();
-        accept();
+        if (SaveOptions())
+            accept();
     });
     connect(cmdApply, &QPushButton::clicked, this, &frmSettei::SaveOptions);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSettei::reject);
@@ -167,18 +172,24 @@ DetailOptions frmSettei::Shown() const
     return o;
 }
 
-void frmSettei::SaveOptions()
+bool frmSettei::SaveOptions()
 {
+    const ChainSettings chain = pageChain->Shown();
+    if (!chain.IsEmpty() && !chain.Problem().isEmpty()) {
+        // The tab first, so that the field the box names can take the focus.
+        tabSettei->setCurrentWidget(pageChain);
+        pageChain->CheckShown();
+        return false;
+    }
+    pageChain->Save();
     Shown().Save();
     Prefs::ShopNetOn.set(chkShopNet->isChecked());
     Prefs::ShopNetPort.set(qint64(txtShopNetPort->value()));
     cmdApply->setEnabled(false);
+    return true;
 }
 
 void frmSettei::reject()
 {
-    CloseWithSaveQuestion(*this, cmdApply->isEnabled(), QStringLiteral("設定"), [this] {
-        SaveOptions();
-        return true;
-    });
+    CloseWithSaveQuestion(*this, cmdApply->isEnabled(), QStringLiteral("設定"), [this] { return SaveOptions(); });
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The detail settings window: five behaviour options kept as the user's preferences.
+// The detail settings window: five behaviour options kept as the user's preferences, the phones'
+// server, and the link to the head office.
 #include "settings/detailoptions.h"
 
 #include <QDialog>
@@ -7,6 +8,8 @@
 #include <array>
 #include <vector>
 
+class ChainPage;
+class ChainService;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
@@ -19,12 +22,15 @@ class frmSettei : public QDialog
 {
     Q_OBJECT
   public:
-    explicit frmSettei(QWidget *parent = nullptr);
+    // `chain` is the program's sender to the head office (the tab shows its state); without one
+    // the tab brings its own.
+    explicit frmSettei(QWidget *parent = nullptr, ChainService *chain = nullptr);
 
     // The choices as the window shows them.
     DetailOptions Shown() const;
-    // Stores every option and disables apply.
-    void SaveOptions();
+    // Stores every option and disables apply; false (nothing stored) when the head office's
+    // settings are incomplete, after saying what is missing.
+    bool SaveOptions();
 
     QTabWidget *tabSettei = nullptr;
     QGroupBox *fraOrder = nullptr;
@@ -41,6 +47,8 @@ class frmSettei : public QDialog
     QGroupBox *fraShopNet = nullptr;
     QCheckBox *chkShopNet = nullptr;
     QSpinBox *txtShopNetPort = nullptr;
+    // The head office's database.
+    ChainPage *pageChain = nullptr;
     QPushButton *cmdHelp = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdApply = nullptr;
