@@ -3,6 +3,7 @@
 // damaged outbox tail.
 #include "../admin/adminsupport.h"
 #include "chain/chainreport.h"
+#include "chain/chainschema.h"
 #include "chain/pgconnection.h"
 #include "chainshop.h"
 #include "mock/testprompt.h"
@@ -264,6 +265,26 @@ LocalTotals localTotals(const QString &folder, const QString &from, const QStrin
             ComputeStaffCollection(data.records, data.settings.Shop.TaxRate, data.settings.StaffList, positions)};
 }
 
+// The server's report for one shop shows the figures of the shop's own totals window and staff
+// collection; gives the shop's figures.
+LocalTotals expectShopsOwnReport(PgConnection &db, const QString &folder, const QString &code, const QString &from,
+                                 const QString &to)
+{
+    QString error;
+    const LocalTotals local = localTotals(folder, from, to);
+    const std::optional<SalesTotals> remote = QueryChainTotals(db, {from, to, code}, &error);
+    EXPECT_TRUE(remote) << error.toStdString();
+    const auto staff = QueryStaffCollections(db, {from, to, code}, &error);
+    EXPECT_TRUE(staff && staff->size() == 1) << error.toStdString();
+    if (!remote || !staff || staff->size() != 1)
+        return local;
+    EXPECT_EQ(text(remote->SummaryRows()), text(local.sales.SummaryRows())) << code.toStdString();
+    EXPECT_EQ(text(remote->ItemRows()), text(local.sales.ItemRows())) << code.toStdString();
+    EXPECT_EQ(text(staff->front().collection.Rows()), text(local.staff.Rows()));
+    EXPECT_EQ(staff->front().collection.MoneyText(), local.staff.MoneyText());
+    return local;
+}
+
 } // namespace
 
 TEST_F(ChainSyncTest, AFirstLoadThenADaysWorkGiveTheShopsOwnTotalsAndTheirSumsAcrossShops)
@@ -290,15 +311,7 @@ TEST_F(ChainSyncTest, AFirstLoadThenADaysWorkGiveTheShopsOwnTotalsAndTheirSumsAc
     SalesTotals sum;
     for (ChainShop *shop : {&north, &south}) {
         const QString code = shop == &north ? QStringLiteral("NORTH") : QStringLiteral("SOUTH");
-        const LocalTotals local = localTotals(shop->folder(), from, to);
-        const std::optional<SalesTotals> remote = QueryChainTotals(db, {from, to, code}, &error);
-        ASSERT_TRUE(remote) << error.toStdString();
-        EXPECT_EQ(text(remote->SummaryRows()), text(local.sales.SummaryRows())) << code.toStdString();
-        EXPECT_EQ(text(remote->ItemRows()), text(local.sales.ItemRows())) << code.toStdString();
-        const auto staff = QueryStaffCollections(db, {from, to, code}, &error);
-        ASSERT_TRUE(staff && staff->size() == 1) << error.toStdString();
-        EXPECT_EQ(text(staff->front().collection.Rows()), text(local.staff.Rows()));
-        EXPECT_EQ(staff->front().collection.MoneyText(), local.staff.MoneyText());
+        const LocalTotals local = expectShopsOwnReport(db, shop->folder(), code, from, to);
         for (auto [to_, from_] : {std::pair{&sum.TakeOutSales, local.sales.TakeOutSales},
                                   {&sum.DeliverySales, local.sales.DeliverySales},
                                   {&sum.TakeOutTax, local.sales.TakeOutTax},
@@ -362,4 +375,37 @@ TEST_F(ChainSyncTest, AFirstLoadStoppedHalfwayGoesOnWhereItStoppedAndASyncWaitsF
     EXPECT_TRUE(resumed.out.contains(QStringLiteral("orders %1").arg(45000 - reached))) << resumed.out.toStdString();
     EXPECT_EQ(serverSums(QStringLiteral("HALF")), localSums(shop));
     expectSameRecords(shop, QStringLiteral("HALF"));
+}
+
+TEST_F(ChainSyncTest, ADatabaseOfTheFirstSchemaUpgradedReportsItsShopsTotalsAndKeepsThemAsChangesArrive)
+{
+    // A head office that made its database with the first version and loaded a shop into it.
+    server->query(QStringLiteral("CREATE DATABASE chain_old"));
+    const QString url = server->url().replace(QStringLiteral("///chain?"), QStringLiteral("///chain_old?"));
+    PgConnection db;
+    ASSERT_TRUE(db.open(url)) << db.error().toStdString();
+    QString error;
+    ASSERT_TRUE(ChainSchema::Init(db, &error, 1)) << error.toStdString();
+    ASSERT_EQ(ChainSchema::ServerVersion(db), 1);
+    ChainShop shop(31, 200, 1500);
+    const AdminRun load = RunAdmin({QStringLiteral("sync"), shop.folder(), QStringLiteral("--server"), url,
+                                    QStringLiteral("--shop"), QStringLiteral("OLD"), QStringLiteral("--initial")});
+    ASSERT_EQ(load.exitCode, 0) << load.err.toStdString();
+
+    const AdminRun upgrade =
+        RunAdmin({QStringLiteral("chain"), QStringLiteral("upgrade"), QStringLiteral("--server"), url});
+    ASSERT_EQ(upgrade.exitCode, 0) << upgrade.err.toStdString();
+    EXPECT_EQ(ChainSchema::ServerVersion(db), ChainSchema::kVersion);
+    const QString from = QStringLiteral("20000101"), to = QStringLiteral("20991231");
+    expectShopsOwnReport(db, shop.folder(), QStringLiteral("OLD"), from, to);
+
+    // Orders taken, changed and cancelled, and a customer with orders deleted, reach the report.
+    shop.workADay(QStringLiteral("20991231"), 30);
+    ASSERT_TRUE(shop.records().DeleteCustomer(2));
+    ASSERT_EQ(RunAdmin({QStringLiteral("sync"), shop.folder(), QStringLiteral("--server"), url,
+                        QStringLiteral("--shop"), QStringLiteral("OLD")})
+                  .exitCode,
+              0);
+    expectShopsOwnReport(db, shop.folder(), QStringLiteral("OLD"), from, to);
+    EXPECT_EQ(db.exec(QStringLiteral("SELECT count(*) FROM days_to_refresh")).value(0, 0), QStringLiteral("0"));
 }
