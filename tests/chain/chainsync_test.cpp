@@ -407,5 +407,21 @@ TEST_F(ChainSyncTest, ADatabaseOfTheFirstSchemaUpgradedReportsItsShopsTotalsAndK
                   .exitCode,
               0);
     expectShopsOwnReport(db, shop.folder(), QStringLiteral("OLD"), from, to);
+
+    // A new tax rate and a staff member renamed in the shop's settings.
+    AppData data(shop.folder());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(shop.folder());
+    ASSERT_TRUE(LoadShopSettings(data.settings) && LoadStaffList(data.settings));
+    ASSERT_GT(data.settings.StaffList.size(), 2);
+    data.settings.Shop.TaxRate = QStringLiteral("8");
+    data.settings.StaffList[1] = QStringLiteral("新人");
+    ASSERT_TRUE(SaveShopSettings(data.settings) && SaveStaffList(data.settings));
+    QDir::setCurrent(previous);
+    ASSERT_EQ(RunAdmin({QStringLiteral("sync"), shop.folder(), QStringLiteral("--server"), url,
+                        QStringLiteral("--shop"), QStringLiteral("OLD")})
+                  .exitCode,
+              0);
+    expectShopsOwnReport(db, shop.folder(), QStringLiteral("OLD"), from, to);
     EXPECT_EQ(db.exec(QStringLiteral("SELECT count(*) FROM days_to_refresh")).value(0, 0), QStringLiteral("0"));
 }
