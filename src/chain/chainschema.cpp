@@ -201,20 +201,23 @@ BEGIN
     RETURN NULL;
 END $$;
 
--- A customer counts for the totals by being there (not deleted) and by being take-out (telephone 000).
+-- A customer counts for the totals by being there (not deleted) and by being take-out (telephone
+-- 000). The days of the customers that changed so are found shop by shop through the index on
+-- (shop_code, customer_id), planned for the numbers at hand: a shop's first load brings its
+-- customers before any order and must not read every shop's orders for them.
 CREATE FUNCTION chain_note_customer_days() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    changed text := CASE TG_OP
+        WHEN 'INSERT' THEN 'SELECT shop_code, customer_id FROM new_rows'
+        WHEN 'DELETE' THEN 'SELECT shop_code, customer_id FROM old_rows'
+        ELSE 'SELECT n.shop_code, n.customer_id FROM new_rows n JOIN old_rows o USING (shop_code, customer_id) '
+             'WHERE n.deleted <> o.deleted OR (n.tel = ''000'') <> (o.tel = ''000'')' END;
+    shop record;
 BEGIN
-    IF TG_OP = 'INSERT' THEN
-        INSERT INTO days_to_refresh SELECT DISTINCT s.shop_code, s.order_date FROM sales s
-            JOIN new_rows c USING (shop_code, customer_id) ON CONFLICT DO NOTHING;
-    ELSIF TG_OP = 'DELETE' THEN
-        INSERT INTO days_to_refresh SELECT DISTINCT s.shop_code, s.order_date FROM sales s
-            JOIN old_rows c USING (shop_code, customer_id) ON CONFLICT DO NOTHING;
-    ELSE
-        INSERT INTO days_to_refresh SELECT DISTINCT s.shop_code, s.order_date FROM sales s
-            JOIN new_rows n USING (shop_code, customer_id) JOIN old_rows o USING (shop_code, customer_id)
-            WHERE n.deleted <> o.deleted OR (n.tel = '000') <> (o.tel = '000') ON CONFLICT DO NOTHING;
-    END IF;
+    FOR shop IN EXECUTE 'SELECT shop_code, array_agg(customer_id) AS ids FROM (' || changed || ') c GROUP BY 1' LOOP
+        EXECUTE 'INSERT INTO days_to_refresh SELECT DISTINCT shop_code, order_date FROM sales '
+            'WHERE shop_code = $1 AND customer_id = ANY ($2) ON CONFLICT DO NOTHING' USING shop.shop_code, shop.ids;
+    END LOOP;
     RETURN NULL;
 END $$;
 
