@@ -154,8 +154,11 @@ CREATE TABLE day_staff (
 CREATE TABLE days_to_refresh (shop_code text NOT NULL, order_date text NOT NULL, PRIMARY KEY (shop_code, order_date));
 
 -- Works the summaries out again for one shop's `days` (NULL: all of them). Each statement is
--- planned for the values given, so a day's refresh reads that day's orders only.
-CREATE FUNCTION chain_refresh_days(shop text, days text[]) RETURNS void LANGUAGE plpgsql AS $$
+-- planned for the values given, so a day's refresh reads that day's orders only. The orders a
+-- first load has just added are not yet in the planner's statistics, which then expect next to
+-- none of them: nested loops over such a guess would read the orders once per order.
+CREATE FUNCTION chain_refresh_days(shop text, days text[]) RETURNS void LANGUAGE plpgsql
+SET enable_nestloop = off AS $$
 DECLARE
     cond text := ' %1$s.shop_code = $1 AND ($2 IS NULL OR %1$s.order_date = ANY ($2))';
 BEGIN
