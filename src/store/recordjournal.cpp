@@ -125,7 +125,13 @@ bool RecordJournal::append(const QByteArray &entry)
             return false;
         SyncFolder(QFileInfo(m_path).absolutePath());
     }
-    return WriteFully(m_fd, entry.constData(), entry.size());
+    const off_t end = ::lseek(m_fd, 0, SEEK_END);
+    if (WriteFully(m_fd, entry.constData(), entry.size()))
+        return true;
+    // A part written would end the entries the undo reads: the next write starts over from here.
+    if (end >= 0 && ::ftruncate(m_fd, end) != 0)
+        qWarning("journal: a torn entry could not be cut off");
+    return false;
 }
 
 bool RecordJournal::addLengthEntry(int fileId, int fd)
@@ -177,8 +183,9 @@ bool RecordJournal::saveBefore(int fileId, int fd, qint64 offset, qint64 length)
     }
     if (m_pending.isEmpty())
         return true;
-    // A failed write leaves the entries pending, so the next write retries them before anything
-    // they protect is written.
+    // A failed write leaves the entries pending (append cut off any part of them), so the next
+    // write retries them before anything they protect is written; an entry written twice undoes
+    // the same.
     if (!append(m_pending) || ::fdatasync(m_fd) != 0)
         return false;
     m_pending.clear();
