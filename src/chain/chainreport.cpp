@@ -29,18 +29,20 @@ std::optional<SalesTotals> QueryChainTotals(PgConnection &db, const ChainPeriod 
                     "SELECT coalesce(sum(take_out_count), 0), coalesce(sum(delivery_count), 0), "
                     "coalesce(sum(take_out_qty), 0), coalesce(sum(delivery_qty), 0), coalesce(sum(take_out_sales), 0), "
                     "coalesce(sum(delivery_sales), 0), coalesce(sum(take_out_tax), 0), coalesce(sum(delivery_tax), 0), "
-                    "coalesce(sum(discount_count), 0), coalesce(sum(discount_total), 0) FROM daily_totals WHERE ") +
+                    "coalesce(sum(discount_count), 0), coalesce(sum(discount_total), 0) FROM day_totals WHERE ") +
                     QLatin1String(kPeriod),
                 periodParams(period));
     // Items in the order they first appear in the sales list (by order time, then file order),
-    // each with that first line's unit price.
+    // each with that first line's unit price: the earliest of the days' first lines.
     const PgResult items = db.exec(
-        QStringLiteral("WITH l AS (SELECT l.item_name, l.qty, l.price_yen, row_number() OVER (ORDER BY o.time_text "
-                       "COLLATE \"C\", o.shop_code COLLATE \"C\", o.file_order, l.line_no) AS occ FROM sale_lines l "
-                       "JOIN order_amounts o USING (shop_code, order_date, order_no) WHERE o.") +
-            QString::fromLatin1(kPeriod).replace(QStringLiteral("shop_code ="), QStringLiteral("o.shop_code =")) +
-            QStringLiteral(") SELECT item_name, sum(qty), (array_agg(price_yen ORDER BY occ))[1], "
-                           "sum(qty * price_yen) FROM l GROUP BY item_name ORDER BY min(occ)"),
+        QStringLiteral("WITH d AS (SELECT * FROM day_items WHERE ") + QLatin1String(kPeriod) +
+            QStringLiteral("), f AS (SELECT DISTINCT ON (item_name) item_name, first_price, first_time, shop_code, "
+                           "first_file_order, first_line_no FROM d ORDER BY item_name, first_time COLLATE \"C\", "
+                           "shop_code COLLATE \"C\", first_file_order, first_line_no) "
+                           "SELECT item_name, s.qty, f.first_price, s.amount FROM (SELECT item_name, sum(qty) AS qty, "
+                           "sum(amount) AS amount FROM d GROUP BY item_name) s JOIN f USING (item_name) "
+                           "ORDER BY f.first_time COLLATE \"C\", f.shop_code COLLATE \"C\", f.first_file_order, "
+                           "f.first_line_no"),
         periodParams(period));
     if (!sums.ok() || sums.rows() != 1 || !items.ok()) {
         *error = db.error();
@@ -79,10 +81,13 @@ std::optional<std::vector<ShopStaffCollection>> QueryStaffCollections(PgConnecti
         one.shop = shops.value(s, 0);
         const PgResult staff = db.exec(QStringLiteral("SELECT name FROM staff WHERE shop_code = $1 ORDER BY position"),
                                        {RecordRows::Param(one.shop)});
-        const PgResult sums = db.exec(QStringLiteral("SELECT staff_position, sum(orders), sum(with_tax), sum(discount) "
-                                                     "FROM daily_staff WHERE ") +
-                                          QLatin1String(kPeriod) + QStringLiteral(" GROUP BY staff_position"),
-                                      periodParams(one));
+        // Each delivering staff member's name placed in the shop's staff list as it is now.
+        const PgResult sums = db.exec(
+            QStringLiteral("SELECT coalesce(p.position, 0), sum(orders), sum(with_tax), sum(discount) FROM day_staff "
+                           "LEFT JOIN (SELECT name, min(position) AS position FROM staff WHERE shop_code = $3 GROUP BY "
+                           "name) p ON delivery_staff <> '' AND p.name = delivery_staff WHERE ") +
+                QLatin1String(kPeriod) + QStringLiteral(" GROUP BY 1"),
+            periodParams(one));
         if (!staff.ok() || !sums.ok()) {
             *error = db.error();
             return std::nullopt;

@@ -2,6 +2,9 @@
 
 #include "chain/pgconnection.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 
@@ -118,6 +121,150 @@ SELECT shop_code, order_date, staff_position, count(*) AS orders, sum(slots_with
 FROM order_amounts WHERE NOT take_out GROUP BY shop_code, order_date, staff_position;
 )SQL";
 
+// Version 2: per-day summaries, so a report over years of several shops adds up a few rows per
+// day instead of every order. Statement triggers note the days a change touches (a sale or its
+// lines; a customer becoming known, gone or take-out; a shop's tax rate), and at the commit each
+// noted day is worked out again from the views above, so the summaries always agree with the
+// orders in the same transaction. The staff collection is kept per delivering staff member's
+// name; the report places the names in the shop's staff list as it is then.
+const char *const kVersion2 = R"SQL(
+CREATE INDEX sales_by_customer ON sales (shop_code, customer_id);
+CREATE TABLE day_totals (
+    shop_code text NOT NULL, order_date text NOT NULL,
+    take_out_count bigint NOT NULL, delivery_count bigint NOT NULL,
+    take_out_qty bigint NOT NULL, delivery_qty bigint NOT NULL,
+    take_out_sales bigint NOT NULL, delivery_sales bigint NOT NULL,
+    take_out_tax bigint NOT NULL, delivery_tax bigint NOT NULL,
+    discount_count bigint NOT NULL, discount_total bigint NOT NULL,
+    PRIMARY KEY (shop_code, order_date)
+);
+-- Each item's first line of the day in the sales list's order, for the report's order of items.
+CREATE TABLE day_items (
+    shop_code text NOT NULL, order_date text NOT NULL, item_name text NOT NULL,
+    qty bigint NOT NULL, amount bigint NOT NULL,
+    first_time text NOT NULL, first_file_order bigint NOT NULL, first_line_no smallint NOT NULL,
+    first_price bigint NOT NULL,
+    PRIMARY KEY (shop_code, order_date, item_name)
+);
+CREATE TABLE day_staff (
+    shop_code text NOT NULL, order_date text NOT NULL, delivery_staff text NOT NULL,
+    orders bigint NOT NULL, with_tax bigint NOT NULL, discount bigint NOT NULL,
+    PRIMARY KEY (shop_code, order_date, delivery_staff)
+);
+CREATE TABLE days_to_refresh (shop_code text NOT NULL, order_date text NOT NULL, PRIMARY KEY (shop_code, order_date));
+
+-- Works the summaries out again for one shop's `days` (NULL: all of them). Each statement is
+-- planned for the values given, so a day's refresh reads that day's orders only. The orders a
+-- first load has just added are not yet in the planner's statistics, which then expect next to
+-- none of them: nested loops over such a guess would read the orders once per order.
+CREATE FUNCTION chain_refresh_days(shop text, days text[]) RETURNS void LANGUAGE plpgsql
+SET enable_nestloop = off AS $$
+DECLARE
+    cond text := ' %1$s.shop_code = $1 AND ($2 IS NULL OR %1$s.order_date = ANY ($2))';
+BEGIN
+    EXECUTE 'DELETE FROM day_totals t WHERE' || format(cond, 't') USING shop, days;
+    EXECUTE 'DELETE FROM day_items t WHERE' || format(cond, 't') USING shop, days;
+    EXECUTE 'DELETE FROM day_staff t WHERE' || format(cond, 't') USING shop, days;
+    EXECUTE 'INSERT INTO day_totals SELECT * FROM daily_totals t WHERE' || format(cond, 't') USING shop, days;
+    EXECUTE 'INSERT INTO day_items SELECT DISTINCT ON (o.order_date, l.item_name) o.shop_code, o.order_date, '
+        'l.item_name, sum(l.qty) OVER w, sum(l.qty * l.price_yen) OVER w, o.time_text, o.file_order, l.line_no, '
+        'l.price_yen FROM sale_lines l JOIN order_amounts o USING (shop_code, order_date, order_no) WHERE'
+        || format(cond, 'l') || ' AND' || format(cond, 'o') ||
+        ' WINDOW w AS (PARTITION BY o.order_date, l.item_name) '
+        'ORDER BY o.order_date, l.item_name, o.time_text COLLATE "C", o.file_order, l.line_no' USING shop, days;
+    EXECUTE 'INSERT INTO day_staff SELECT o.shop_code, o.order_date, s.delivery_staff, count(*), '
+        'sum(o.slots_with_tax), sum(o.discount_yen) FROM order_amounts o JOIN sales s '
+        'USING (shop_code, order_date, order_no) WHERE NOT o.take_out AND' || format(cond, 'o') || ' AND'
+        || format(cond, 's') || ' GROUP BY 1, 2, 3' USING shop, days;
+END $$;
+
+-- The first noted day's trigger works out every day noted so far, shop by shop in one pass; the
+-- triggers of the others then find nothing left.
+CREATE FUNCTION chain_refresh_noted_days() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    noted record;
+BEGIN
+    FOR noted IN WITH gone AS (DELETE FROM days_to_refresh RETURNING shop_code, order_date)
+                 SELECT shop_code, array_agg(order_date) AS days FROM gone GROUP BY shop_code LOOP
+        PERFORM chain_refresh_days(noted.shop_code, noted.days);
+    END LOOP;
+    RETURN NULL;
+END $$;
+CREATE CONSTRAINT TRIGGER days_refreshed AFTER INSERT ON days_to_refresh DEFERRABLE INITIALLY DEFERRED
+    FOR EACH ROW EXECUTE FUNCTION chain_refresh_noted_days();
+
+CREATE FUNCTION chain_note_order_days() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP <> 'DELETE' THEN
+        INSERT INTO days_to_refresh SELECT DISTINCT shop_code, order_date FROM new_rows ON CONFLICT DO NOTHING;
+    END IF;
+    IF TG_OP <> 'INSERT' THEN
+        INSERT INTO days_to_refresh SELECT DISTINCT shop_code, order_date FROM old_rows ON CONFLICT DO NOTHING;
+    END IF;
+    RETURN NULL;
+END $$;
+
+-- A customer counts for the totals by being there (not deleted) and by being take-out (telephone
+-- 000). The days of the customers that changed so are found shop by shop through the index on
+-- (shop_code, customer_id), planned for the numbers at hand: a shop's first load brings its
+-- customers before any order and must not read every shop's orders for them.
+CREATE FUNCTION chain_note_customer_days() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    changed text := CASE TG_OP
+        WHEN 'INSERT' THEN 'SELECT shop_code, customer_id FROM new_rows'
+        WHEN 'DELETE' THEN 'SELECT shop_code, customer_id FROM old_rows'
+        ELSE 'SELECT n.shop_code, n.customer_id FROM new_rows n JOIN old_rows o USING (shop_code, customer_id) '
+             'WHERE n.deleted <> o.deleted OR (n.tel = ''000'') <> (o.tel = ''000'')' END;
+    shop record;
+BEGIN
+    FOR shop IN EXECUTE 'SELECT shop_code, array_agg(customer_id) AS ids FROM (' || changed || ') c GROUP BY 1' LOOP
+        EXECUTE 'INSERT INTO days_to_refresh SELECT DISTINCT shop_code, order_date FROM sales '
+            'WHERE shop_code = $1 AND customer_id = ANY ($2) ON CONFLICT DO NOTHING' USING shop.shop_code, shop.ids;
+    END LOOP;
+    RETURN NULL;
+END $$;
+
+CREATE FUNCTION chain_note_rate_days() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    -- Every sync sets the rate; only a new one touches the days.
+    IF EXISTS (SELECT 1 FROM new_rows n JOIN old_rows o USING (shop_code) WHERE n.tax_rate <> o.tax_rate) THEN
+        INSERT INTO days_to_refresh SELECT DISTINCT s.shop_code, s.order_date FROM sales s
+            JOIN new_rows n USING (shop_code) JOIN old_rows o USING (shop_code)
+            WHERE n.tax_rate <> o.tax_rate ON CONFLICT DO NOTHING;
+    END IF;
+    RETURN NULL;
+END $$;
+
+CREATE TRIGGER sales_inserted AFTER INSERT ON sales REFERENCING NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION chain_note_order_days();
+CREATE TRIGGER sales_updated AFTER UPDATE ON sales REFERENCING OLD TABLE AS old_rows NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION chain_note_order_days();
+CREATE TRIGGER sales_deleted AFTER DELETE ON sales REFERENCING OLD TABLE AS old_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION chain_note_order_days();
+CREATE TRIGGER lines_inserted AFTER INSERT ON sale_lines REFERENCING NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION chain_note_order_days();
+CREATE TRIGGER lines_updated AFTER UPDATE ON sale_lines REFERENCING OLD TABLE AS old_rows NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION chain_note_order_days();
+CREATE TRIGGER lines_deleted AFTER DELETE ON sale_lines REFERENCING OLD TABLE AS old_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION chain_note_order_days();
+CREATE TRIGGER customers_inserted AFTER INSERT ON customers REFERENCING NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION chain_note_customer_days();
+CREATE TRIGGER customers_updated AFTER UPDATE ON customers REFERENCING OLD TABLE AS old_rows NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION chain_note_customer_days();
+CREATE TRIGGER customers_deleted AFTER DELETE ON customers REFERENCING OLD TABLE AS old_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION chain_note_customer_days();
+CREATE TRIGGER shops_rate_changed AFTER UPDATE ON shops REFERENCING OLD TABLE AS old_rows NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION chain_note_rate_days();
+
+-- The orders already there, in one pass.
+SELECT chain_refresh_days(shop_code, NULL) FROM shops;
+UPDATE chain_schema SET version = 2;
+)SQL";
+
+// The steps from each version to the next: kSteps[v - 1] takes version v to v + 1.
+const char *const kSteps[] = {kVersion2};
+static_assert(std::size(kSteps) == ChainSchema::kVersion - 1);
+
 bool run(PgConnection &db, const QString &script, QString *error)
 {
     if (db.execScript(QStringLiteral("BEGIN;") + script + QStringLiteral(";COMMIT;")))
@@ -143,18 +290,24 @@ int ServerVersion(PgConnection &db)
     return v.ok() && v.rows() == 1 ? v.value(0, 0).toInt() : -1;
 }
 
-bool Init(PgConnection &db, QString *error)
+bool Init(PgConnection &db, QString *error, int version)
 {
-    const int version = ServerVersion(db);
-    if (version < 0) {
+    const int now = ServerVersion(db);
+    if (now < 0) {
         *error = db.error();
         return false;
     }
-    if (version > 0) {
-        *error = QStringLiteral("the database already holds a chain schema (version %1)").arg(version);
+    if (now > 0) {
+        *error = QStringLiteral("the database already holds a chain schema (version %1)").arg(now);
         return false;
     }
-    return run(db, QString::fromUtf8(kVersion1), error);
+    if (!run(db, QString::fromUtf8(kVersion1), error))
+        return false;
+    for (int v = 1; v < std::min(version, kVersion); ++v) {
+        if (!run(db, QString::fromUtf8(kSteps[v - 1]), error))
+            return false;
+    }
+    return true;
 }
 
 bool Upgrade(PgConnection &db, QString *error)
@@ -172,7 +325,11 @@ bool Upgrade(PgConnection &db, QString *error)
                      .arg(kVersion);
         return false;
     }
-    // Later versions add their steps here, each from the version before.
+    // One transaction per step: a step cut short leaves the version before it, whole.
+    for (int v = version; v < kVersion; ++v) {
+        if (!run(db, QString::fromUtf8(kSteps[v - 1]), error))
+            return false;
+    }
     return true;
 }
 

@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <future>
 #include <optional>
 
 namespace
@@ -130,62 +132,82 @@ class FileLoader
     {
     }
 
-    // Sends records `from`.. of the file in chunks, each committed with its end position.
+    // Sends records `from`.. of the file in chunks, each committed with its end position. The next
+    // chunk is read and put into rows on a second thread while the server takes in this one.
     bool load(const QString &path, int file, qint64 from, const std::function<void(qint64)> &progress)
     {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            m_report.error = QStringLiteral("cannot read %1").arg(path);
-            return false;
-        }
         const int length = file == 0 ? kCustomerRecordLength : kSalesRecordLength;
-        const qint64 total = f.size() / length;
+        const qint64 total = QFileInfo(path).size() / length;
+        const auto encode = [this, path, file, length, total](qint64 at) {
+            return encodeChunk(path, file, length, at, std::min(kChunk, total - at));
+        };
+        std::future<Chunk> next;
+        if (from < total)
+            next = std::async(std::launch::async, encode, from);
         for (qint64 at = from; at < total; at += kChunk) {
-            const qint64 n = std::min(kChunk, total - at);
-            if (!f.seek(at * length)) {
+            Chunk chunk = next.get();
+            if (at + kChunk < total)
+                next = std::async(std::launch::async, encode, at + kChunk);
+            if (!chunk.read) {
                 m_report.error = QStringLiteral("cannot read %1").arg(path);
                 return false;
             }
-            const QByteArray bytes = f.read(n * length);
-            if (bytes.size() != n * length) {
-                m_report.error = QStringLiteral("cannot read %1").arg(path);
+            if (!sendChunk(file, chunk))
                 return false;
-            }
-            if (!sendChunk(file, bytes, at, n))
-                return false;
-            (file == 0 ? m_report.customers : m_report.sales) += n;
+            (file == 0 ? m_report.customers : m_report.sales) += chunk.count;
             if (progress)
-                progress(at + n);
+                progress(at + chunk.count);
         }
         return true;
     }
 
   private:
-    bool sendChunk(int file, const QByteArray &bytes, qint64 first, qint64 n)
+    struct Chunk {
+        bool read = false;
+        qint64 first = 0, count = 0;
+        CopyBinaryRows rows, lines;
+        QByteArray last; // the chunk's last record
+    };
+
+    Chunk encodeChunk(const QString &path, int file, int length, qint64 first, qint64 n) const
     {
-        QByteArray rows, lines;
-        const int length = file == 0 ? kCustomerRecordLength : kSalesRecordLength;
-        for (qint64 i = 0; i < n; ++i) {
+        Chunk c;
+        c.first = first;
+        c.count = n;
+        QFile f(path);
+        const QByteArray bytes =
+            f.open(QIODevice::ReadOnly) && f.seek(first * length) ? f.read(n * length) : QByteArray();
+        c.read = bytes.size() == n * length;
+        for (qint64 i = 0; c.read && i < n; ++i) {
             const char *record = bytes.constData() + i * length;
             if (file == 0)
-                RecordRows::AppendCustomerCopyRow(rows, m_shop, record, first + i + 1);
+                RecordRows::AppendCustomerBinaryRow(c.rows, m_shop, record, first + i + 1);
             else
-                RecordRows::AppendSaleCopyRows(rows, lines, m_shop, record, first + i + 1);
+                RecordRows::AppendSaleBinaryRows(c.rows, c.lines, m_shop, record, first + i + 1);
         }
+        if (c.read)
+            c.last = bytes.right(length);
+        return c;
+    }
+
+    bool sendChunk(int file, Chunk &chunk)
+    {
         const QString table = file == 0 ? QStringLiteral("load_customers") : QStringLiteral("load_sales");
         const QString columns =
             QString::fromLatin1(file == 0 ? RecordRows::kCustomerCopyColumns : RecordRows::kSaleCopyColumns);
         bool ok = m_db.execScript(QStringLiteral("BEGIN; TRUNCATE load_customers, load_sales, load_lines")) &&
-                  m_db.copyIn(QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns), rows);
+                  m_db.copyIn(QStringLiteral("COPY %1 (%2) FROM STDIN (FORMAT binary)").arg(table, columns),
+                              chunk.rows.finish());
         if (ok && file == 1)
-            ok = m_db.copyIn(QStringLiteral("COPY load_lines (%1) FROM STDIN")
+            ok = m_db.copyIn(QStringLiteral("COPY load_lines (%1) FROM STDIN (FORMAT binary)")
                                  .arg(QString::fromLatin1(RecordRows::kLineCopyColumns)),
-                             lines);
+                             chunk.lines.finish());
         ok = ok && m_db.execScript(QString::fromLatin1(file == 0 ? kTakeCustomers : kTakeSales));
         const QString done = file == 0 ? QStringLiteral("initial_customers") : QStringLiteral("initial_sales");
         ok = ok &&
              m_db.exec(QStringLiteral("UPDATE shops SET %1 = $2, %1_last = $3::bytea WHERE shop_code = $1").arg(done),
-                       {m_shop, QByteArray::number(first + n), QByteArrayLiteral("\\x") + bytes.right(length).toHex()})
+                       {m_shop, QByteArray::number(chunk.first + chunk.count),
+                        QByteArrayLiteral("\\x") + chunk.last.toHex()})
                  .ok();
         ok = ok && m_db.execScript(QStringLiteral("COMMIT"));
         if (!ok) {

@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <cstring>
+
 PgResult::PgResult(pg_result *result) : m_result(result, PQclear)
 {
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
@@ -162,4 +164,79 @@ QByteArray CopyText(const QByteArray &utf8)
         }
     }
     return out;
+}
+
+// ---- CopyBinaryRows
+
+CopyBinaryRows::CopyBinaryRows()
+{
+    // The signature, then no flags and no header extension.
+    m_out.append("PGCOPY\n\377\r\n\0", 11);
+    bigEndian(0, 4);
+    bigEndian(0, 4);
+}
+
+void CopyBinaryRows::bigEndian(quint64 v, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        m_out.append(char((v >> (8 * i)) & 0xff));
+}
+
+void CopyBinaryRows::field(const char *data, int length)
+{
+    bigEndian(quint32(length), 4);
+    m_out.append(data, length);
+}
+
+void CopyBinaryRows::beginRow(int fields)
+{
+    bigEndian(quint16(fields), 2);
+    ++m_rows;
+}
+
+void CopyBinaryRows::text(const QByteArray &utf8)
+{
+    field(utf8.constData(), int(utf8.size()));
+}
+
+void CopyBinaryRows::int16(qint16 v)
+{
+    bigEndian(2, 4);
+    bigEndian(quint16(v), 2);
+}
+
+void CopyBinaryRows::int32(qint32 v)
+{
+    bigEndian(4, 4);
+    bigEndian(quint32(v), 4);
+}
+
+void CopyBinaryRows::int64(qint64 v)
+{
+    bigEndian(8, 4);
+    bigEndian(quint64(v), 8);
+}
+
+void CopyBinaryRows::float8(double v)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    int64(qint64(bits));
+}
+
+void CopyBinaryRows::boolean(bool v)
+{
+    bigEndian(1, 4);
+    m_out.append(char(v ? 1 : 0));
+}
+
+void CopyBinaryRows::bytes(const char *data, int length)
+{
+    field(data, length);
+}
+
+const QByteArray &CopyBinaryRows::finish()
+{
+    bigEndian(0xffff, 2);
+    return m_out;
 }

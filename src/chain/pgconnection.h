@@ -66,3 +66,30 @@ class PgConnection
 
 // A text value for COPY's text format: backslash, tab, newline and carriage return escaped.
 QByteArray CopyText(const QByteArray &utf8);
+
+// Rows in COPY's binary format, for `COPY ... FROM STDIN (FORMAT binary)`: each value in the
+// server's own binary form, so the server neither parses numbers nor decodes hex. The calls of
+// a row must give exactly the types of the table's columns, in their order.
+class CopyBinaryRows
+{
+  public:
+    CopyBinaryRows();
+    void beginRow(int fields);
+    void text(const QByteArray &utf8); // NUL-free UTF-8
+    void int16(qint16 v);
+    void int32(qint32 v);
+    void int64(qint64 v);
+    void float8(double v);
+    void boolean(bool v);
+    void bytes(const char *data, int length);
+    // The stream with its end marker.
+    const QByteArray &finish();
+    qsizetype rows() const { return m_rows; }
+
+  private:
+    void field(const char *data, int length);
+    void bigEndian(quint64 v, int bytes);
+
+    QByteArray m_out;
+    qsizetype m_rows = 0;
+};

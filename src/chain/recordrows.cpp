@@ -97,33 +97,87 @@ SaleFigures FiguresOf(const char *record)
 namespace
 {
 
+// The fields of a row as statement parameters or COPY text: numbers in decimal, bytea in hex.
+struct TextFields {
+    std::vector<QByteArray> values;
+    void text(const QByteArray &utf8) { values.push_back(utf8); }
+    void int16(qint16 v) { values.push_back(number(v)); }
+    void int32(qint32 v) { values.push_back(number(v)); }
+    void int64(qint64 v) { values.push_back(number(v)); }
+    void float8(double v) { values.push_back(day(v)); }
+    void boolean(bool v) { values.push_back(v ? QByteArrayLiteral("t") : QByteArrayLiteral("f")); }
+    void bytes(const char *data, int length) { values.push_back(rawParam(data, length)); }
+};
+
 // The columns of a sales row, in the order of the INSERT below and of kSaleCopyColumns.
-std::vector<QByteArray> saleValues(const QByteArray &shop, const char *record, const SalesRecord &s, qint64 fileOrder)
+template <class Fields>
+void saleFields(Fields &out, const QByteArray &shop, const char *record, const SalesRecord &s, qint64 fileOrder)
 {
     const SaleFigures f = FiguresOf(record);
-    return {shop,
-            Param(s.OrderDate),
-            number(s.OrderNo),
-            number(s.CustomerId),
-            day(s.OrderTime),
-            Param(s.OrderStaff),
-            Param(s.DeliverTo),
-            number(s.PointDiscount),
-            number(s.ServiceDiscount),
-            day(s.DesignatedTime),
-            day(s.DepartTime),
-            Param(s.DeliveryStaff),
-            day(s.DoneTime),
-            day(s.CollectTime),
-            Param(s.CollectStaff),
-            number(s.Status),
-            rawParam(record, kSalesRecordLength),
-            number(f.linesYen),
-            number(f.linesQty),
-            number(f.slotsYen),
-            Param(f.timeText),
-            Param(f.doneKey),
-            number(fileOrder)};
+    out.text(shop);
+    out.text(Param(s.OrderDate));
+    out.int16(s.OrderNo);
+    out.int32(s.CustomerId);
+    out.float8(s.OrderTime);
+    out.text(Param(s.OrderStaff));
+    out.text(Param(s.DeliverTo));
+    out.int32(s.PointDiscount);
+    out.int16(s.ServiceDiscount);
+    out.float8(s.DesignatedTime);
+    out.float8(s.DepartTime);
+    out.text(Param(s.DeliveryStaff));
+    out.float8(s.DoneTime);
+    out.float8(s.CollectTime);
+    out.text(Param(s.CollectStaff));
+    out.int16(s.Status);
+    out.bytes(record, kSalesRecordLength);
+    out.int64(f.linesYen);
+    out.int64(f.linesQty);
+    out.int64(f.slotsYen);
+    out.text(Param(f.timeText));
+    out.text(Param(f.doneKey));
+    out.int64(fileOrder);
+}
+
+// The columns of kCustomerCopyColumns but the record number.
+template <class Fields>
+void customerFields(Fields &out, const QByteArray &shop, const char *record, const CustomerRecord &c)
+{
+    out.text(shop);
+    out.int32(c.CustomerId);
+    for (const QString *t : {&c.Tel, &c.NameKana, &c.Zip, &c.City, &c.Banchi, &c.Building})
+        out.text(Param(*t));
+    out.int32(c.Points);
+    out.float8(c.FirstUseDate);
+    out.float8(c.LastUseDate);
+    out.int16(c.UseCount);
+    out.int16(c.Motive);
+    out.float8(c.LastEditDate);
+    out.text(Param(c.Remarks));
+    out.int16(c.DmFlag);
+    out.boolean(false);
+    out.bytes(record, kCustomerRecordLength);
+}
+
+// The columns of kLineCopyColumns but the record number, for each line the totals count: from
+// the first, up to the first without a quantity.
+template <class Fields> void lineFields(Fields &out, const QByteArray &shop, const SalesRecord &s, int line)
+{
+    out.text(shop);
+    out.text(Param(s.OrderDate));
+    out.int16(s.OrderNo);
+    out.int16(qint16(line));
+    out.text(Param(s.ItemName[size_t(line)]));
+    out.int16(s.ItemQty[size_t(line)]);
+    out.int64(CurrencyToYen(s.ItemPrice[size_t(line)]));
+    out.text(Param(s.ItemOption[size_t(line)]));
+}
+
+std::vector<QByteArray> saleValues(const QByteArray &shop, const char *record, const SalesRecord &s, qint64 fileOrder)
+{
+    TextFields out;
+    saleFields(out, shop, record, s, fileOrder);
+    return std::move(out.values);
 }
 
 } // namespace
@@ -212,6 +266,15 @@ void appendRow(QByteArray &out, const std::vector<QByteArray> &fields)
     out += '\n';
 }
 
+// The number of lines the totals count: from the first, up to the first without a quantity.
+int countedLines(const SalesRecord &s)
+{
+    int n = 0;
+    while (n < kMaxOrderLines && s.ItemQty[size_t(n + 1)] >= 1)
+        ++n;
+    return n;
+}
+
 } // namespace
 
 void AppendCustomerCopyRow(QByteArray &out, const QByteArray &shop, const char *record, qint64 recordNo)
@@ -219,25 +282,50 @@ void AppendCustomerCopyRow(QByteArray &out, const QByteArray &shop, const char *
     const CustomerRecord c = CustomerRecord::fromBytes(record);
     if (c.CustomerId <= 0)
         return;
-    appendRow(out, {shop, number(c.CustomerId), Param(c.Tel), Param(c.NameKana), Param(c.Zip), Param(c.City),
-                    Param(c.Banchi), Param(c.Building), number(c.Points), day(c.FirstUseDate), day(c.LastUseDate),
-                    number(c.UseCount), number(c.Motive), day(c.LastEditDate), Param(c.Remarks), number(c.DmFlag),
-                    QByteArrayLiteral("f"), rawParam(record, kCustomerRecordLength), number(recordNo)});
+    TextFields fields;
+    customerFields(fields, shop, record, c);
+    fields.int64(recordNo);
+    appendRow(out, fields.values);
 }
 
 void AppendSaleCopyRows(QByteArray &sales, QByteArray &lines, const QByteArray &shop, const char *record,
                         qint64 recordNo)
 {
     const SalesRecord s = SalesRecord::fromBytes(record);
-    const QByteArray date = Param(s.OrderDate);
-    const QByteArray no = number(s.OrderNo);
-    const QByteArray recNo = number(recordNo);
-    std::vector<QByteArray> values = saleValues(shop, record, s, recordNo);
-    values.push_back(recNo);
-    appendRow(sales, values);
-    for (int i = 1; i <= kMaxOrderLines && s.ItemQty[size_t(i)] >= 1; ++i)
-        appendRow(lines, {shop, date, no, number(i), Param(s.ItemName[size_t(i)]), number(s.ItemQty[size_t(i)]),
-                          number(CurrencyToYen(s.ItemPrice[size_t(i)])), Param(s.ItemOption[size_t(i)]), recNo});
+    TextFields fields;
+    saleFields(fields, shop, record, s, recordNo);
+    fields.int64(recordNo);
+    appendRow(sales, fields.values);
+    for (int i = 1; i <= countedLines(s); ++i) {
+        TextFields line;
+        lineFields(line, shop, s, i);
+        line.int64(recordNo);
+        appendRow(lines, line.values);
+    }
+}
+
+void AppendCustomerBinaryRow(CopyBinaryRows &out, const QByteArray &shop, const char *record, qint64 recordNo)
+{
+    const CustomerRecord c = CustomerRecord::fromBytes(record);
+    if (c.CustomerId <= 0)
+        return;
+    out.beginRow(19);
+    customerFields(out, shop, record, c);
+    out.int64(recordNo);
+}
+
+void AppendSaleBinaryRows(CopyBinaryRows &sales, CopyBinaryRows &lines, const QByteArray &shop, const char *record,
+                          qint64 recordNo)
+{
+    const SalesRecord s = SalesRecord::fromBytes(record);
+    sales.beginRow(24);
+    saleFields(sales, shop, record, s, recordNo);
+    sales.int64(recordNo);
+    for (int i = 1; i <= countedLines(s); ++i) {
+        lines.beginRow(9);
+        lineFields(lines, shop, s, i);
+        lines.int64(recordNo);
+    }
 }
 
 } // namespace RecordRows

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class CopyBinaryRows;
 class PgConnection;
 
 namespace RecordRows
@@ -34,6 +35,10 @@ extern const char *const kLineCopyColumns;
 void AppendCustomerCopyRow(QByteArray &out, const QByteArray &shop, const char *record, qint64 recordNo);
 void AppendSaleCopyRows(QByteArray &sales, QByteArray &lines, const QByteArray &shop, const char *record,
                         qint64 recordNo);
+// The same rows in COPY's binary format (CopyBinaryRows), for a first load.
+void AppendCustomerBinaryRow(CopyBinaryRows &out, const QByteArray &shop, const char *record, qint64 recordNo);
+void AppendSaleBinaryRows(CopyBinaryRows &sales, CopyBinaryRows &lines, const QByteArray &shop, const char *record,
+                          qint64 recordNo);
 // A text field for a parameter: NUL characters dropped (no text column holds them).
 QByteArray Param(const QString &text);
 } // namespace RecordRows

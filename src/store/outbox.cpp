@@ -241,6 +241,13 @@ bool OutboxWriter::append(RecordJournal &journal, OutboxEntry entry, qint64 *len
     return true;
 }
 
+bool OutboxWriter::noteLength(RecordJournal &journal)
+{
+    if (m_fd < 0 && !m_absent && !open())
+        return false;
+    return m_absent || journal.noteLength(Outbox::kJournalFileId, m_fd);
+}
+
 void OutboxWriter::cutBack(qint64 length)
 {
     if (m_fd < 0 || length < 0 || ::ftruncate(m_fd, length) != 0)

@@ -105,6 +105,10 @@ class OutboxWriter
     // true, writing nothing, when the folder has no outbox.
     // `lengthBefore` receives the outbox's length before the entry, for cutBack.
     bool append(RecordJournal &journal, OutboxEntry entry, qint64 *lengthBefore = nullptr);
+    // Has the journal note the outbox's length ahead, so that it reaches the disk with the
+    // journal's next entry instead of costing a sync of its own. Call it before that entry is
+    // saved and append after. True, noting nothing, when the folder has no outbox.
+    bool noteLength(RecordJournal &journal);
     // Cuts the outbox back to a length `append` gave, after the write the entry stood for failed.
     void cutBack(qint64 length);
     // The descriptor the group's commit syncs; -1 when nothing was appended.

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -82,6 +84,22 @@ std::vector<Entry> parse(const QByteArray &data)
     return entries;
 }
 
+// Syncs the files side by side: the file system then writes their changes out in one commit of
+// its own journal, where one after another each would wait for a commit (and a disk flush) of
+// its own.
+bool syncTogether(const std::vector<int> &fds)
+{
+    std::vector<std::thread> others;
+    std::vector<char> failed(fds.size(), 0);
+    for (size_t i = 1; i < fds.size(); ++i)
+        others.emplace_back([&, i] { failed[i] = ::fdatasync(fds[i]) != 0; });
+    if (!fds.empty())
+        failed[0] = ::fdatasync(fds[0]) != 0;
+    for (std::thread &t : others)
+        t.join();
+    return std::find(failed.begin(), failed.end(), 1) == failed.end();
+}
+
 } // namespace
 
 RecordJournal::~RecordJournal()
@@ -96,6 +114,7 @@ void RecordJournal::begin(const QString &journalPath)
     m_active = true;
     m_lengthBefore.fill(-1);
     m_saved.clear();
+    m_pending.clear();
 }
 
 bool RecordJournal::append(const QByteArray &entry)
@@ -106,28 +125,45 @@ bool RecordJournal::append(const QByteArray &entry)
             return false;
         SyncFolder(QFileInfo(m_path).absolutePath());
     }
-    return WriteFully(m_fd, entry.constData(), entry.size());
+    const off_t end = ::lseek(m_fd, 0, SEEK_END);
+    if (WriteFully(m_fd, entry.constData(), entry.size()))
+        return true;
+    // A part written would end the entries the undo reads: the next write starts over from here.
+    if (end >= 0 && ::ftruncate(m_fd, end) != 0)
+        qWarning("journal: a torn entry could not be cut off");
+    return false;
+}
+
+bool RecordJournal::addLengthEntry(int fileId, int fd)
+{
+    if (m_lengthBefore[size_t(fileId)] >= 0)
+        return true;
+    struct stat info {
+    };
+    if (::fstat(fd, &info) != 0)
+        return false;
+    QByteArray e;
+    e.append(kLengthEntry).append(char(fileId));
+    putInt(e, quint64(info.st_size), 8);
+    seal(e);
+    m_pending += e;
+    m_lengthBefore[size_t(fileId)] = info.st_size;
+    return true;
+}
+
+bool RecordJournal::noteLength(int fileId, int fd)
+{
+    if (!m_active)
+        return true;
+    return fileId >= 0 && fileId < kFiles && fd >= 0 && addLengthEntry(fileId, fd);
 }
 
 bool RecordJournal::saveBefore(int fileId, int fd, qint64 offset, qint64 length)
 {
     if (!m_active)
         return true;
-    if (fileId < 0 || fileId >= kFiles || fd < 0)
+    if (fileId < 0 || fileId >= kFiles || fd < 0 || !addLengthEntry(fileId, fd))
         return false;
-    QByteArray entries;
-    if (m_lengthBefore[size_t(fileId)] < 0) {
-        struct stat info {
-        };
-        if (::fstat(fd, &info) != 0)
-            return false;
-        QByteArray e;
-        e.append(kLengthEntry).append(char(fileId));
-        putInt(e, quint64(info.st_size), 8);
-        seal(e);
-        entries += e;
-        m_lengthBefore[size_t(fileId)] = info.st_size;
-    }
     // Bytes beyond the old length need no copy: cutting the file back removes them.
     const qint64 oldLength = m_lengthBefore[size_t(fileId)];
     const qint64 end = std::min(offset + length, oldLength);
@@ -143,11 +179,17 @@ bool RecordJournal::saveBefore(int fileId, int fd, qint64 offset, qint64 length)
         putInt(e, quint64(old.size()), 4);
         e += old;
         seal(e);
-        entries += e;
+        m_pending += e;
     }
-    if (entries.isEmpty())
+    if (m_pending.isEmpty())
         return true;
-    return append(entries) && ::fdatasync(m_fd) == 0;
+    // A failed write leaves the entries pending (append cut off any part of them), so the next
+    // write retries them before anything they protect is written; an entry written twice undoes
+    // the same.
+    if (!append(m_pending) || ::fdatasync(m_fd) != 0)
+        return false;
+    m_pending.clear();
+    return true;
 }
 
 bool RecordJournal::commit(const std::array<int, kFiles> &fds)
@@ -155,11 +197,12 @@ bool RecordJournal::commit(const std::array<int, kFiles> &fds)
     m_active = false;
     if (m_fd < 0)
         return true;
-    bool ok = true;
+    std::vector<int> written;
     for (int i = 0; i < kFiles; ++i) {
         if (m_lengthBefore[size_t(i)] >= 0 && fds[size_t(i)] >= 0)
-            ok = ::fdatasync(fds[size_t(i)]) == 0 && ok;
+            written.push_back(fds[size_t(i)]);
     }
+    bool ok = syncTogether(written);
     ::close(m_fd);
     m_fd = -1;
     // The journal goes even when a sync failed: every write of the group succeeded, and a journal

@@ -9,6 +9,10 @@
 //
 // Each journal entry ends with a checksum and reaches the disk before the write it protects, so a
 // torn last entry belongs to a write that never happened and is ignored.
+//
+// Every sync costs milliseconds on a real disk, so a group syncs as little as it can: a file's
+// length may be noted ahead (noteLength) and then travels with the next entry that is synced
+// anyway, and the commit syncs the written files side by side rather than one after another.
 #include <QString>
 
 #include <array>
@@ -33,6 +37,10 @@ class RecordJournal
     // Saves what a write of `length` bytes at `offset` into file `fileId` (0..kFiles-1, open as
     // `fd`) would lose. False when the journal could not be written: the write must not happen.
     bool saveBefore(int fileId, int fd, qint64 offset, qint64 length);
+    // Notes the length file `fileId` (open as `fd`) has now, to be written with the next
+    // saveBefore of any file; that call must come before the file is written. False when the
+    // length could not be read.
+    bool noteLength(int fileId, int fd);
     // Ends the group: the written files are synced, then the journal goes.
     bool commit(const std::array<int, kFiles> &fds);
 
@@ -42,10 +50,12 @@ class RecordJournal
 
   private:
     bool append(const QByteArray &entry);
+    bool addLengthEntry(int fileId, int fd);
 
     QString m_path;
     bool m_active = false;
     int m_fd = -1;
     std::array<qint64, kFiles> m_lengthBefore{-1, -1, -1, -1};
     std::set<std::pair<int, qint64>> m_saved; // (fileId, offset) already in the journal
+    QByteArray m_pending;                     // noted entries not yet written
 };

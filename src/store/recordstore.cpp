@@ -357,10 +357,12 @@ bool RecordStore::writeRecord(QFile &file, int length, qint32 recordNo, const ch
     // reach the files together or not at all.
     const Group group(*this);
     qint64 outboxBefore = -1;
-    if (!sendToOutbox(file, length, recordNo, data, length, &outboxBefore))
+    // The journal learns the outbox's length with the record's own entry: one sync for both.
+    if (!(fileId(file) == 2 || m_outbox.noteLength(m_journal)) ||
+        !m_journal.saveBefore(fileId(file), file.handle(), offset, length) ||
+        !sendToOutbox(file, length, recordNo, data, length, &outboxBefore))
         return false;
-    if (!m_journal.saveBefore(fileId(file), file.handle(), offset, length) || !file.seek(offset) ||
-        file.write(data, length) != length) {
+    if (!file.seek(offset) || file.write(data, length) != length) {
         m_outbox.cutBack(outboxBefore);
         return false;
     }
@@ -623,11 +625,12 @@ bool RecordStore::appendAll(QFile &file, int length, qint32 &nextRecordNo, size_
             fill(done + i, chunk.data() + i * size_t(length));
         const qint64 offset = qint64(nextRecordNo - 1) * length;
         qint64 before = -1;
-        ok = sendToOutbox(file, length, nextRecordNo, chunk.constData(), chunk.size(), &before);
+        ok = (fileId(file) == 2 || m_outbox.noteLength(m_journal)) &&
+             m_journal.saveBefore(fileId(file), file.handle(), offset, chunk.size()) &&
+             sendToOutbox(file, length, nextRecordNo, chunk.constData(), chunk.size(), &before);
         if (outboxBefore < 0)
             outboxBefore = before;
-        ok = ok && m_journal.saveBefore(fileId(file), file.handle(), offset, chunk.size()) && file.seek(offset) &&
-             file.write(chunk) == chunk.size();
+        ok = ok && file.seek(offset) && file.write(chunk) == chunk.size();
         if (!ok)
             break;
         for (size_t i = 0; i < n; ++i)

@@ -6,6 +6,7 @@
 #include "chain/chainpassword.h"
 #include "chain/chainreport.h"
 #include "chain/chainservice.h"
+#include "chain/chainschema.h"
 #include "chain/pgconnection.h"
 #include "chainshop.h"
 #include "mock/testprompt.h"
@@ -273,6 +274,26 @@ LocalTotals localTotals(const QString &folder, const QString &from, const QStrin
             ComputeStaffCollection(data.records, data.settings.Shop.TaxRate, data.settings.StaffList, positions)};
 }
 
+// The server's report for one shop shows the figures of the shop's own totals window and staff
+// collection; gives the shop's figures.
+LocalTotals expectShopsOwnReport(PgConnection &db, const QString &folder, const QString &code, const QString &from,
+                                 const QString &to)
+{
+    QString error;
+    const LocalTotals local = localTotals(folder, from, to);
+    const std::optional<SalesTotals> remote = QueryChainTotals(db, {from, to, code}, &error);
+    EXPECT_TRUE(remote) << error.toStdString();
+    const auto staff = QueryStaffCollections(db, {from, to, code}, &error);
+    EXPECT_TRUE(staff && staff->size() == 1) << error.toStdString();
+    if (!remote || !staff || staff->size() != 1)
+        return local;
+    EXPECT_EQ(text(remote->SummaryRows()), text(local.sales.SummaryRows())) << code.toStdString();
+    EXPECT_EQ(text(remote->ItemRows()), text(local.sales.ItemRows())) << code.toStdString();
+    EXPECT_EQ(text(staff->front().collection.Rows()), text(local.staff.Rows()));
+    EXPECT_EQ(staff->front().collection.MoneyText(), local.staff.MoneyText());
+    return local;
+}
+
 } // namespace
 
 TEST_F(ChainSyncTest, AFirstLoadThenADaysWorkGiveTheShopsOwnTotalsAndTheirSumsAcrossShops)
@@ -299,15 +320,7 @@ TEST_F(ChainSyncTest, AFirstLoadThenADaysWorkGiveTheShopsOwnTotalsAndTheirSumsAc
     SalesTotals sum;
     for (ChainShop *shop : {&north, &south}) {
         const QString code = shop == &north ? QStringLiteral("NORTH") : QStringLiteral("SOUTH");
-        const LocalTotals local = localTotals(shop->folder(), from, to);
-        const std::optional<SalesTotals> remote = QueryChainTotals(db, {from, to, code}, &error);
-        ASSERT_TRUE(remote) << error.toStdString();
-        EXPECT_EQ(text(remote->SummaryRows()), text(local.sales.SummaryRows())) << code.toStdString();
-        EXPECT_EQ(text(remote->ItemRows()), text(local.sales.ItemRows())) << code.toStdString();
-        const auto staff = QueryStaffCollections(db, {from, to, code}, &error);
-        ASSERT_TRUE(staff && staff->size() == 1) << error.toStdString();
-        EXPECT_EQ(text(staff->front().collection.Rows()), text(local.staff.Rows()));
-        EXPECT_EQ(staff->front().collection.MoneyText(), local.staff.MoneyText());
+        const LocalTotals local = expectShopsOwnReport(db, shop->folder(), code, from, to);
         for (auto [to_, from_] : {std::pair{&sum.TakeOutSales, local.sales.TakeOutSales},
                                   {&sum.DeliverySales, local.sales.DeliverySales},
                                   {&sum.TakeOutTax, local.sales.TakeOutTax},
@@ -556,4 +569,52 @@ TEST(ChainErrorText, LibpqsFailuresAreToldTheStaffByWhatTheyCanDoAboutThem)
     // Anything else keeps the server's first line for whoever supports the shop.
     EXPECT_EQ(said("ERROR:  out of shared memory\nHINT:  more"),
               QStringLiteral("本部への送信に失敗しました。（ERROR:  out of shared memory）"));
-}
+
+    TEST_F(ChainSyncTest, ADatabaseOfTheFirstSchemaUpgradedReportsItsShopsTotalsAndKeepsThemAsChangesArrive)
+    {
+        // A head office that made its database with the first version and loaded a shop into it.
+        server->query(QStringLiteral("CREATE DATABASE chain_old"));
+        const QString url = server->url().replace(QStringLiteral("///chain?"), QStringLiteral("///chain_old?"));
+        PgConnection db;
+        ASSERT_TRUE(db.open(url)) << db.error().toStdString();
+        QString error;
+        ASSERT_TRUE(ChainSchema::Init(db, &error, 1)) << error.toStdString();
+        ASSERT_EQ(ChainSchema::ServerVersion(db), 1);
+        ChainShop shop(31, 200, 1500);
+        const AdminRun load = RunAdmin({QStringLiteral("sync"), shop.folder(), QStringLiteral("--server"), url,
+                                        QStringLiteral("--shop"), QStringLiteral("OLD"), QStringLiteral("--initial")});
+        ASSERT_EQ(load.exitCode, 0) << load.err.toStdString();
+
+        const AdminRun upgrade =
+            RunAdmin({QStringLiteral("chain"), QStringLiteral("upgrade"), QStringLiteral("--server"), url});
+        ASSERT_EQ(upgrade.exitCode, 0) << upgrade.err.toStdString();
+        EXPECT_EQ(ChainSchema::ServerVersion(db), ChainSchema::kVersion);
+        const QString from = QStringLiteral("20000101"), to = QStringLiteral("20991231");
+        expectShopsOwnReport(db, shop.folder(), QStringLiteral("OLD"), from, to);
+
+        // Orders taken, changed and cancelled, and a customer with orders deleted, reach the report.
+        shop.workADay(QStringLiteral("20991231"), 30);
+        ASSERT_TRUE(shop.records().DeleteCustomer(2));
+        ASSERT_EQ(RunAdmin({QStringLiteral("sync"), shop.folder(), QStringLiteral("--server"), url,
+                            QStringLiteral("--shop"), QStringLiteral("OLD")})
+                      .exitCode,
+                  0);
+        expectShopsOwnReport(db, shop.folder(), QStringLiteral("OLD"), from, to);
+
+        // A new tax rate and a staff member renamed in the shop's settings.
+        AppData data(shop.folder());
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(shop.folder());
+        ASSERT_TRUE(LoadShopSettings(data.settings) && LoadStaffList(data.settings));
+        ASSERT_GT(data.settings.StaffList.size(), 2);
+        data.settings.Shop.TaxRate = QStringLiteral("8");
+        data.settings.StaffList[1] = QStringLiteral("新人");
+        ASSERT_TRUE(SaveShopSettings(data.settings) && SaveStaffList(data.settings));
+        QDir::setCurrent(previous);
+        ASSERT_EQ(RunAdmin({QStringLiteral("sync"), shop.folder(), QStringLiteral("--server"), url,
+                            QStringLiteral("--shop"), QStringLiteral("OLD")})
+                      .exitCode,
+                  0);
+        expectShopsOwnReport(db, shop.folder(), QStringLiteral("OLD"), from, to);
+        EXPECT_EQ(db.exec(QStringLiteral("SELECT count(*) FROM days_to_refresh")).value(0, 0), QStringLiteral("0"));
+    }
