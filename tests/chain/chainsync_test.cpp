@@ -569,52 +569,53 @@ TEST(ChainErrorText, LibpqsFailuresAreToldTheStaffByWhatTheyCanDoAboutThem)
     // Anything else keeps the server's first line for whoever supports the shop.
     EXPECT_EQ(said("ERROR:  out of shared memory\nHINT:  more"),
               QStringLiteral("本部への送信に失敗しました。（ERROR:  out of shared memory）"));
+}
 
-    TEST_F(ChainSyncTest, ADatabaseOfTheFirstSchemaUpgradedReportsItsShopsTotalsAndKeepsThemAsChangesArrive)
-    {
-        // A head office that made its database with the first version and loaded a shop into it.
-        server->query(QStringLiteral("CREATE DATABASE chain_old"));
-        const QString url = server->url().replace(QStringLiteral("///chain?"), QStringLiteral("///chain_old?"));
-        PgConnection db;
-        ASSERT_TRUE(db.open(url)) << db.error().toStdString();
-        QString error;
-        ASSERT_TRUE(ChainSchema::Init(db, &error, 1)) << error.toStdString();
-        ASSERT_EQ(ChainSchema::ServerVersion(db), 1);
-        ChainShop shop(31, 200, 1500);
-        const AdminRun load = RunAdmin({QStringLiteral("sync"), shop.folder(), QStringLiteral("--server"), url,
-                                        QStringLiteral("--shop"), QStringLiteral("OLD"), QStringLiteral("--initial")});
-        ASSERT_EQ(load.exitCode, 0) << load.err.toStdString();
+TEST_F(ChainSyncTest, ADatabaseOfTheFirstSchemaUpgradedReportsItsShopsTotalsAndKeepsThemAsChangesArrive)
+{
+    // A head office that made its database with the first version and loaded a shop into it.
+    server->query(QStringLiteral("CREATE DATABASE chain_old"));
+    const QString url = server->url().replace(QStringLiteral("///chain?"), QStringLiteral("///chain_old?"));
+    PgConnection db;
+    ASSERT_TRUE(db.open(url)) << db.error().toStdString();
+    QString error;
+    ASSERT_TRUE(ChainSchema::Init(db, &error, 1)) << error.toStdString();
+    ASSERT_EQ(ChainSchema::ServerVersion(db), 1);
+    ChainShop shop(31, 200, 1500);
+    const AdminRun load = RunAdmin({QStringLiteral("sync"), shop.folder(), QStringLiteral("--server"), url,
+                                    QStringLiteral("--shop"), QStringLiteral("OLD"), QStringLiteral("--initial")});
+    ASSERT_EQ(load.exitCode, 0) << load.err.toStdString();
 
-        const AdminRun upgrade =
-            RunAdmin({QStringLiteral("chain"), QStringLiteral("upgrade"), QStringLiteral("--server"), url});
-        ASSERT_EQ(upgrade.exitCode, 0) << upgrade.err.toStdString();
-        EXPECT_EQ(ChainSchema::ServerVersion(db), ChainSchema::kVersion);
-        const QString from = QStringLiteral("20000101"), to = QStringLiteral("20991231");
-        expectShopsOwnReport(db, shop.folder(), QStringLiteral("OLD"), from, to);
+    const AdminRun upgrade =
+        RunAdmin({QStringLiteral("chain"), QStringLiteral("upgrade"), QStringLiteral("--server"), url});
+    ASSERT_EQ(upgrade.exitCode, 0) << upgrade.err.toStdString();
+    EXPECT_EQ(ChainSchema::ServerVersion(db), ChainSchema::kVersion);
+    const QString from = QStringLiteral("20000101"), to = QStringLiteral("20991231");
+    expectShopsOwnReport(db, shop.folder(), QStringLiteral("OLD"), from, to);
 
-        // Orders taken, changed and cancelled, and a customer with orders deleted, reach the report.
-        shop.workADay(QStringLiteral("20991231"), 30);
-        ASSERT_TRUE(shop.records().DeleteCustomer(2));
-        ASSERT_EQ(RunAdmin({QStringLiteral("sync"), shop.folder(), QStringLiteral("--server"), url,
-                            QStringLiteral("--shop"), QStringLiteral("OLD")})
-                      .exitCode,
-                  0);
-        expectShopsOwnReport(db, shop.folder(), QStringLiteral("OLD"), from, to);
+    // Orders taken, changed and cancelled, and a customer with orders deleted, reach the report.
+    shop.workADay(QStringLiteral("20991231"), 30);
+    ASSERT_TRUE(shop.records().DeleteCustomer(2));
+    ASSERT_EQ(RunAdmin({QStringLiteral("sync"), shop.folder(), QStringLiteral("--server"), url,
+                        QStringLiteral("--shop"), QStringLiteral("OLD")})
+                  .exitCode,
+              0);
+    expectShopsOwnReport(db, shop.folder(), QStringLiteral("OLD"), from, to);
 
-        // A new tax rate and a staff member renamed in the shop's settings.
-        AppData data(shop.folder());
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(shop.folder());
-        ASSERT_TRUE(LoadShopSettings(data.settings) && LoadStaffList(data.settings));
-        ASSERT_GT(data.settings.StaffList.size(), 2);
-        data.settings.Shop.TaxRate = QStringLiteral("8");
-        data.settings.StaffList[1] = QStringLiteral("新人");
-        ASSERT_TRUE(SaveShopSettings(data.settings) && SaveStaffList(data.settings));
-        QDir::setCurrent(previous);
-        ASSERT_EQ(RunAdmin({QStringLiteral("sync"), shop.folder(), QStringLiteral("--server"), url,
-                            QStringLiteral("--shop"), QStringLiteral("OLD")})
-                      .exitCode,
-                  0);
-        expectShopsOwnReport(db, shop.folder(), QStringLiteral("OLD"), from, to);
-        EXPECT_EQ(db.exec(QStringLiteral("SELECT count(*) FROM days_to_refresh")).value(0, 0), QStringLiteral("0"));
-    }
+    // A new tax rate and a staff member renamed in the shop's settings.
+    AppData data(shop.folder());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(shop.folder());
+    ASSERT_TRUE(LoadShopSettings(data.settings) && LoadStaffList(data.settings));
+    ASSERT_GT(data.settings.StaffList.size(), 2);
+    data.settings.Shop.TaxRate = QStringLiteral("8");
+    data.settings.StaffList[1] = QStringLiteral("新人");
+    ASSERT_TRUE(SaveShopSettings(data.settings) && SaveStaffList(data.settings));
+    QDir::setCurrent(previous);
+    ASSERT_EQ(RunAdmin({QStringLiteral("sync"), shop.folder(), QStringLiteral("--server"), url,
+                        QStringLiteral("--shop"), QStringLiteral("OLD")})
+                  .exitCode,
+              0);
+    expectShopsOwnReport(db, shop.folder(), QStringLiteral("OLD"), from, to);
+    EXPECT_EQ(db.exec(QStringLiteral("SELECT count(*) FROM days_to_refresh")).value(0, 0), QStringLiteral("0"));
+}
