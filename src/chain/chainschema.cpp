@@ -277,6 +277,9 @@ BEGIN
     END IF;');
     END LOOP;
 END $$;
+-- Turning nested loops off makes every plan look dear enough to be compiled, which costs more
+-- than a day's refresh itself; a whole shop's orders sort in memory.
+ALTER FUNCTION chain_refresh_days(text, text[]) SET jit = off SET work_mem = '64MB';
 UPDATE chain_schema SET version = 3;
 )SQL";
 
