@@ -261,8 +261,30 @@ SELECT chain_refresh_days(shop_code, NULL) FROM shops;
 UPDATE chain_schema SET version = 2;
 )SQL";
 
+// Version 3: a shop's first load notes no days. It sets soranowa.summaries_later in its own
+// transactions only, and works out every day of its shop at once in the transaction that ends
+// it; other sessions, and other shops syncing meanwhile, go on noting their days as before.
+const char *const kVersion3 = R"SQL(
+-- The noting functions of version 2 as they are, each made to return first when the flag is set.
+DO $$
+DECLARE
+    f regproc;
+BEGIN
+    FOREACH f IN ARRAY ARRAY['chain_note_order_days'::regproc, 'chain_note_customer_days'::regproc] LOOP
+        EXECUTE regexp_replace(pg_get_functiondef(f), 'BEGIN', 'BEGIN
+    IF current_setting(''soranowa.summaries_later'', true) = ''on'' THEN
+        RETURN NULL;
+    END IF;');
+    END LOOP;
+END $$;
+-- Turning nested loops off makes every plan look dear enough to be compiled, which costs more
+-- than a day's refresh itself; a whole shop's orders sort in memory.
+ALTER FUNCTION chain_refresh_days(text, text[]) SET jit = off SET work_mem = '64MB';
+UPDATE chain_schema SET version = 3;
+)SQL";
+
 // The steps from each version to the next: kSteps[v - 1] takes version v to v + 1.
-const char *const kSteps[] = {kVersion2};
+const char *const kSteps[] = {kVersion2, kVersion3};
 static_assert(std::size(kSteps) == ChainSchema::kVersion - 1);
 
 bool run(PgConnection &db, const QString &script, QString *error)

@@ -2,14 +2,15 @@
 // The head office's database: made by `soranowa-admin chain init`, brought up to date by
 // `chain upgrade`. Every table's key starts with the shop's code, so ten shops share one
 // database; orders are found by day through an index on (order_date, shop_code), and the reports
-// read per-day summaries that the server keeps up to date itself (from version 2).
+// read per-day summaries that the server keeps up to date itself (from version 2; a first load
+// works its shop's out once at its end, from version 3).
 #include <QString>
 
 class PgConnection;
 
 namespace ChainSchema
 {
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 // The version the server holds; 0 when it has no schema yet, -1 when it cannot be read.
 int ServerVersion(PgConnection &db);
 // Makes the schema on an empty database (false when one is already there, with `error` saying so),

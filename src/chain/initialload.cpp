@@ -1,5 +1,6 @@
 #include "chain/initialload.h"
 
+#include "chain/chainschema.h"
 #include "chain/pgconnection.h"
 #include "chain/recordrows.h"
 #include "store/outbox.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
 #include <future>
 #include <optional>
 
@@ -17,6 +19,11 @@ namespace
 
 // Records per transaction: a chunk of sales is about 60 MB of COPY text.
 constexpr qint64 kChunk = 20000;
+
+// Each chunk's transaction: the days it touches are not noted (the load works out its shop's
+// summaries once, as it ends), and its commit need not wait for the disk: a chunk lost with the
+// server is sent again from the position the server kept.
+const char *const kBeginChunk = "BEGIN; SET LOCAL soranowa.summaries_later = on; SET LOCAL synchronous_commit = off; ";
 
 const char *const kTempTables = R"SQL(
 CREATE TEMP TABLE IF NOT EXISTS load_customers (LIKE customers, record_no bigint);
@@ -124,6 +131,20 @@ bool stillInPlace(const QString &path, int length, qint64 done, const QByteArray
     return f.open(QIODevice::ReadOnly) && f.seek((done - 1) * length) && f.read(length) == last;
 }
 
+// The load marked finished, in one transaction with its shop's per-day summaries worked out
+// from all its orders (the chunks noted no days), so the reports are whole from that commit on.
+bool finishLoad(PgConnection &db, const QByteArray &shop)
+{
+    const int version = ChainSchema::ServerVersion(db);
+    return version > 0 && db.execScript(QStringLiteral("BEGIN")) &&
+           (version < 3 || db.exec(QStringLiteral("SELECT chain_refresh_days($1, NULL)"), {shop}).ok()) &&
+           db.exec(QStringLiteral("UPDATE shops SET last_seq = greatest(last_seq, initial_seq), initial_seq = NULL "
+                                  "WHERE shop_code = $1"),
+                   {shop})
+               .ok() &&
+           db.execScript(QStringLiteral("COMMIT"));
+}
+
 class FileLoader
 {
   public:
@@ -138,8 +159,13 @@ class FileLoader
     {
         const int length = file == 0 ? kCustomerRecordLength : kSalesRecordLength;
         const qint64 total = QFileInfo(path).size() / length;
-        const auto encode = [this, path, file, length, total](qint64 at) {
-            return encodeChunk(path, file, length, at, std::min(kChunk, total - at));
+        const std::optional<bool> direct = holdsNoMoreThan(file, from);
+        if (!direct) {
+            m_report.error = m_db.error();
+            return false;
+        }
+        const auto encode = [this, path, file, length, total, direct](qint64 at) {
+            return encodeChunk(path, file, length, at, std::min(kChunk, total - at), *direct);
         };
         std::future<Chunk> next;
         if (from < total)
@@ -152,7 +178,16 @@ class FileLoader
                 m_report.error = QStringLiteral("cannot read %1").arg(path);
                 return false;
             }
-            if (!sendChunk(file, chunk))
+            if (chunk.direct && !copyStraight(file, chunk)) {
+                // A record whose key is already on the server (an earlier record of the file, or
+                // a row from before the load): this chunk is merged instead.
+                chunk = encodeChunk(path, file, length, at, chunk.count, false);
+                if (!chunk.read) {
+                    m_report.error = QStringLiteral("cannot read %1").arg(path);
+                    return false;
+                }
+            }
+            if (!chunk.direct && !sendChunk(file, chunk))
                 return false;
             (file == 0 ? m_report.customers : m_report.sales) += chunk.count;
             if (progress)
@@ -164,14 +199,16 @@ class FileLoader
   private:
     struct Chunk {
         bool read = false;
+        bool direct = false; // rows for the tables themselves, without the record numbers
         qint64 first = 0, count = 0;
         CopyBinaryRows rows, lines;
         QByteArray last; // the chunk's last record
     };
 
-    Chunk encodeChunk(const QString &path, int file, int length, qint64 first, qint64 n) const
+    Chunk encodeChunk(const QString &path, int file, int length, qint64 first, qint64 n, bool direct) const
     {
         Chunk c;
+        c.direct = direct;
         c.first = first;
         c.count = n;
         QFile f(path);
@@ -181,40 +218,86 @@ class FileLoader
         for (qint64 i = 0; c.read && i < n; ++i) {
             const char *record = bytes.constData() + i * length;
             if (file == 0)
-                RecordRows::AppendCustomerBinaryRow(c.rows, m_shop, record, first + i + 1);
+                RecordRows::AppendCustomerBinaryRow(c.rows, m_shop, record, first + i + 1, !direct);
             else
-                RecordRows::AppendSaleBinaryRows(c.rows, c.lines, m_shop, record, first + i + 1);
+                RecordRows::AppendSaleBinaryRows(c.rows, c.lines, m_shop, record, first + i + 1, !direct);
         }
         if (c.read)
             c.last = bytes.right(length);
         return c;
     }
 
+    // Whether the server holds no more of the shop's rows of this kind than the records already
+    // sent: then the rows still to come are new, and go straight into the tables (a key given
+    // twice in the file is caught by the table's own key, and that chunk merged instead).
+    std::optional<bool> holdsNoMoreThan(int file, qint64 done)
+    {
+        const PgResult r = m_db.exec(QStringLiteral("SELECT count(*) <= $2 FROM (SELECT 1 FROM %1 WHERE shop_code = "
+                                                    "$1 LIMIT $2 + 1) held")
+                                         .arg(file == 0 ? QStringLiteral("customers") : QStringLiteral("sales")),
+                                     {m_shop, QByteArray::number(done)});
+        if (!r.ok() || r.rows() != 1)
+            return std::nullopt;
+        return r.value(0, 0) == QLatin1String("t");
+    }
+
+    static QString tableColumns(const char *copyColumns)
+    {
+        QString columns = QString::fromLatin1(copyColumns);
+        columns.chop(int(std::strlen(", record_no")));
+        return columns;
+    }
+
+    // The chunk's rows copied into the tables themselves; false (and nothing kept) on any refusal.
+    bool copyStraight(int file, Chunk &chunk)
+    {
+        const auto copy = [this](const char *table, const char *columns, CopyBinaryRows &rows) {
+            return m_db.copyIn(QStringLiteral("COPY %1 (%2) FROM STDIN (FORMAT binary)")
+                                   .arg(QLatin1String(table), tableColumns(columns)),
+                               rows.finish());
+        };
+        const bool ok = m_db.execScript(QString::fromLatin1(kBeginChunk)) &&
+                        (file == 0 ? copy("customers", RecordRows::kCustomerCopyColumns, chunk.rows)
+                                   : copy("sales", RecordRows::kSaleCopyColumns, chunk.rows) &&
+                                         copy("sale_lines", RecordRows::kLineCopyColumns, chunk.lines)) &&
+                        commitPosition(file, chunk);
+        if (!ok)
+            m_db.execScript(QStringLiteral("ROLLBACK"));
+        return ok;
+    }
+
+    // The chunk merged with what the server holds through the load tables.
     bool sendChunk(int file, Chunk &chunk)
     {
         const QString table = file == 0 ? QStringLiteral("load_customers") : QStringLiteral("load_sales");
         const QString columns =
             QString::fromLatin1(file == 0 ? RecordRows::kCustomerCopyColumns : RecordRows::kSaleCopyColumns);
-        bool ok = m_db.execScript(QStringLiteral("BEGIN; TRUNCATE load_customers, load_sales, load_lines")) &&
+        bool ok = m_db.execScript(QString::fromLatin1(kBeginChunk) +
+                                  QStringLiteral("TRUNCATE load_customers, load_sales, load_lines")) &&
                   m_db.copyIn(QStringLiteral("COPY %1 (%2) FROM STDIN (FORMAT binary)").arg(table, columns),
                               chunk.rows.finish());
         if (ok && file == 1)
             ok = m_db.copyIn(QStringLiteral("COPY load_lines (%1) FROM STDIN (FORMAT binary)")
                                  .arg(QString::fromLatin1(RecordRows::kLineCopyColumns)),
                              chunk.lines.finish());
-        ok = ok && m_db.execScript(QString::fromLatin1(file == 0 ? kTakeCustomers : kTakeSales));
-        const QString done = file == 0 ? QStringLiteral("initial_customers") : QStringLiteral("initial_sales");
-        ok = ok &&
-             m_db.exec(QStringLiteral("UPDATE shops SET %1 = $2, %1_last = $3::bytea WHERE shop_code = $1").arg(done),
-                       {m_shop, QByteArray::number(chunk.first + chunk.count),
-                        QByteArrayLiteral("\\x") + chunk.last.toHex()})
-                 .ok();
-        ok = ok && m_db.execScript(QStringLiteral("COMMIT"));
+        ok = ok && m_db.execScript(QString::fromLatin1(file == 0 ? kTakeCustomers : kTakeSales)) &&
+             commitPosition(file, chunk);
         if (!ok) {
             m_report.error = m_db.error();
             m_db.execScript(QStringLiteral("ROLLBACK"));
         }
         return ok;
+    }
+
+    // The position reached, committed with the chunk's rows.
+    bool commitPosition(int file, const Chunk &chunk)
+    {
+        const QString done = file == 0 ? QStringLiteral("initial_customers") : QStringLiteral("initial_sales");
+        return m_db.exec(QStringLiteral("UPDATE shops SET %1 = $2, %1_last = $3::bytea WHERE shop_code = $1").arg(done),
+                         {m_shop, QByteArray::number(chunk.first + chunk.count),
+                          QByteArrayLiteral("\\x") + chunk.last.toHex()})
+                   .ok() &&
+               m_db.execScript(QStringLiteral("COMMIT"));
     }
 
     PgConnection &m_db;
@@ -273,11 +356,9 @@ InitialLoadReport SendWholeFiles(const QString &folder, PgConnection &db, const 
     });
     if (!loaded)
         return report;
-    if (!db.exec(QStringLiteral("UPDATE shops SET last_seq = greatest(last_seq, initial_seq), initial_seq = NULL "
-                                "WHERE shop_code = $1"),
-                 {shop})
-             .ok()) {
+    if (!finishLoad(db, shop)) {
         report.error = db.error();
+        db.execScript(QStringLiteral("ROLLBACK"));
         return report;
     }
     OutboxLock lock(folder);

@@ -304,27 +304,31 @@ void AppendSaleCopyRows(QByteArray &sales, QByteArray &lines, const QByteArray &
     }
 }
 
-void AppendCustomerBinaryRow(CopyBinaryRows &out, const QByteArray &shop, const char *record, qint64 recordNo)
+void AppendCustomerBinaryRow(CopyBinaryRows &out, const QByteArray &shop, const char *record, qint64 recordNo,
+                             bool withRecordNo)
 {
     const CustomerRecord c = CustomerRecord::fromBytes(record);
     if (c.CustomerId <= 0)
         return;
-    out.beginRow(19);
+    out.beginRow(withRecordNo ? 19 : 18);
     customerFields(out, shop, record, c);
-    out.int64(recordNo);
+    if (withRecordNo)
+        out.int64(recordNo);
 }
 
 void AppendSaleBinaryRows(CopyBinaryRows &sales, CopyBinaryRows &lines, const QByteArray &shop, const char *record,
-                          qint64 recordNo)
+                          qint64 recordNo, bool withRecordNo)
 {
     const SalesRecord s = SalesRecord::fromBytes(record);
-    sales.beginRow(24);
+    sales.beginRow(withRecordNo ? 24 : 23);
     saleFields(sales, shop, record, s, recordNo);
-    sales.int64(recordNo);
+    if (withRecordNo)
+        sales.int64(recordNo);
     for (int i = 1; i <= countedLines(s); ++i) {
-        lines.beginRow(9);
+        lines.beginRow(withRecordNo ? 9 : 8);
         lineFields(lines, shop, s, i);
-        lines.int64(recordNo);
+        if (withRecordNo)
+            lines.int64(recordNo);
     }
 }
 

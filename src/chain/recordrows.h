@@ -35,10 +35,12 @@ extern const char *const kLineCopyColumns;
 void AppendCustomerCopyRow(QByteArray &out, const QByteArray &shop, const char *record, qint64 recordNo);
 void AppendSaleCopyRows(QByteArray &sales, QByteArray &lines, const QByteArray &shop, const char *record,
                         qint64 recordNo);
-// The same rows in COPY's binary format (CopyBinaryRows), for a first load.
-void AppendCustomerBinaryRow(CopyBinaryRows &out, const QByteArray &shop, const char *record, qint64 recordNo);
+// The same rows in COPY's binary format (CopyBinaryRows), for a first load; without the record
+// number (`withRecordNo` false) they fit the tables themselves.
+void AppendCustomerBinaryRow(CopyBinaryRows &out, const QByteArray &shop, const char *record, qint64 recordNo,
+                             bool withRecordNo = true);
 void AppendSaleBinaryRows(CopyBinaryRows &sales, CopyBinaryRows &lines, const QByteArray &shop, const char *record,
-                          qint64 recordNo);
+                          qint64 recordNo, bool withRecordNo = true);
 // A text field for a parameter: NUL characters dropped (no text column holds them).
 QByteArray Param(const QString &text);
 } // namespace RecordRows

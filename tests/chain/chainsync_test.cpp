@@ -299,6 +299,12 @@ LocalTotals expectShopsOwnReport(PgConnection &db, const QString &folder, const 
 TEST_F(ChainSyncTest, AFirstLoadThenADaysWorkGiveTheShopsOwnTotalsAndTheirSumsAcrossShops)
 {
     ChainShop north(11, 300, 2000), south(12, 200, 1500);
+    // An order cancelled and its number taken again: the file holds the key twice, and the load
+    // keeps the live order.
+    std::optional<SalesRecord> reused = north.records().ReadSale(5);
+    ASSERT_TRUE(reused && reused->Status >= 0 && north.records().DeleteSale(5));
+    reused->ItemQty[1] = qint16(reused->ItemQty[1] + 1);
+    ASSERT_TRUE(north.records().AddSale(*reused));
     for (ChainShop *shop : {&north, &south}) {
         const AdminRun load =
             RunAdmin({QStringLiteral("sync"), shop->folder(), QStringLiteral("--server"), server->url(),
