@@ -3,7 +3,7 @@
 // outbox. Starts its own PostgreSQL server (as the tests do) in a temporary folder.
 //
 //   bench_chain [--orders N]     (default 100,000 orders; the figure is for 1,000,000)
-#include "../tests/chain/pgserver.h"
+#include "benchpg.h"
 #include "benchsupport.h"
 #include "chain/chainschema.h"
 #include "chain/initialload.h"
@@ -76,21 +76,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int at = int(args.indexOf(QStringLiteral("--orders")));
-    const int orders = at > 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 100000;
+    const int orders = OrdersArgument(args, 100000);
     constexpr int kRuns = 5;
 
     TestPgServer server;
-    if (!server.start()) {
-        std::fprintf(stderr, "no PostgreSQL server: %s\n", qPrintable(server.error()));
-        return 1;
-    }
     PgConnection db;
-    QString error;
-    if (!db.open(server.url()) || !ChainSchema::Init(db, &error)) {
-        std::fprintf(stderr, "schema: %s %s\n", qPrintable(db.error()), qPrintable(error));
+    if (!StartBenchServer(server, db))
         return 1;
-    }
+    QString error;
     QTemporaryDir work;
     const QString shop = work.path() + QStringLiteral("/shop");
     std::printf("making a shop of %d orders...\n", orders);

@@ -5,7 +5,7 @@
 // upgraded, so the upgrade's pass over the orders is measured too.
 //
 //   bench_chainreport [--orders N]     (orders per shop; default 1,000,000)
-#include "../tests/chain/pgserver.h"
+#include "benchpg.h"
 #include "benchsupport.h"
 #include "chain/chainreport.h"
 #include "chain/chainschema.h"
@@ -85,21 +85,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int at = int(args.indexOf(QStringLiteral("--orders")));
-    const int orders = at > 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 1000000;
+    const int orders = OrdersArgument(args, 1000000);
     constexpr int kRuns = 5;
 
     TestPgServer server;
-    if (!server.start()) {
-        std::fprintf(stderr, "no PostgreSQL server: %s\n", qPrintable(server.error()));
-        return 1;
-    }
     PgConnection db;
-    QString error;
-    if (!db.open(server.url()) || !ChainSchema::Init(db, &error, 1)) {
-        std::fprintf(stderr, "schema: %s %s\n", qPrintable(db.error()), qPrintable(error));
+    if (!StartBenchServer(server, db, 1))
         return 1;
-    }
+    QString error;
     std::printf("making %d shops of %d orders...\n", kShops, orders);
     for (int s = 1; s <= kShops; ++s) {
         if (!db.execScript(shopRows(QStringLiteral("SHOP%1").arg(s), orders))) {
