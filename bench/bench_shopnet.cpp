@@ -8,6 +8,7 @@
 //
 //   bench_shopnet [--rest-seconds N]   (each of the five rest runs lasts N seconds, 6 at first)
 // The shop is generated in a fresh folder under /tmp (100,000 earlier sales) and removed at the end.
+#include "../tests/mock/onedishsale.h"
 #include "benchsupport.h"
 #include "board/ui/frmJokyo.h"
 #include "orders/ordercommit.h"
@@ -63,12 +64,8 @@ double cpuMs()
 
 bool generate(const QString &folder)
 {
-    SalesRecord s;
-    s.OrderDate = QStringLiteral("20240301");
+    SalesRecord s = OneDishSale(QStringLiteral("20240301"), 0, QStringLiteral("ラーメン"), 650);
     s.OrderStaff = QStringLiteral("田中");
-    s.ItemName[1] = QStringLiteral("ラーメン");
-    s.ItemQty[1] = 1;
-    s.ItemPrice[1] = YenToCurrency(650);
     s.DeliverTo = kNoOption;
     const QByteArray sale = s.toBytes();
     return writeChunked(folder + "/Sales.snw", kHistory, kSalesRecordLength, [&](int i, char *out) {

@@ -6,6 +6,7 @@
 //
 // The phones are asynchronous sockets on the test's own event loop, as cheap as the server allows.
 #include "shopnettest.h"
+#include "mock/onedishsale.h"
 #include "board/progress.h"
 #include "board/ui/frmJokyo.h"
 #include "orders/ordercommit.h"
@@ -268,12 +269,8 @@ struct PhonesUnderLoad : ShopNetTest {
     void SetUp() override
     {
         // Earlier days' completed orders, so the board and the lists search a file of some size.
-        SalesRecord old;
-        old.OrderDate = QStringLiteral("20240301");
+        SalesRecord old = OneDishSale(QStringLiteral("20240301"), 0, QStringLiteral("ラーメン"), 650);
         old.OrderStaff = QStringLiteral("田中");
-        old.ItemName[1] = QStringLiteral("ラーメン");
-        old.ItemQty[1] = 1;
-        old.ItemPrice[1] = YenToCurrency(650);
         old.DeliverTo = kNoOption;
         old.Status = 0;
         QByteArray history;
