@@ -283,8 +283,124 @@ ALTER FUNCTION chain_refresh_days(text, text[]) SET jit = off SET work_mem = '64
 UPDATE chain_schema SET version = 3;
 )SQL";
 
+// Version 4: an order's lines belong to an order and an order to a shop as before, but each
+// statement checks all its rows at once. As foreign keys, the checks ran row by row, each locking
+// the order or shop its row named, and took half of a shop's first load. Writers of a shop's
+// orders hold its shop's row locked to the end of their transaction (every sync locks it first;
+// these checks lock it too), so nothing can take an order away between a check and the commit.
+// The summaries' refresh reads each shop's orders once per table and sums the items by hashing
+// instead of sorting every line.
+const char *const kVersion4 = R"SQL(
+DO $$
+DECLARE
+    c record;
+BEGIN
+    FOR c IN SELECT conrelid::regclass AS t, conname FROM pg_constraint
+             WHERE contype = 'f' AND conrelid IN ('sales'::regclass, 'sale_lines'::regclass) LOOP
+        EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', c.t, c.conname);
+    END LOOP;
+END $$;
+
+CREATE FUNCTION chain_check_orders() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM 1 FROM shops WHERE shop_code IN (SELECT DISTINCT shop_code FROM new_rows) FOR UPDATE;
+    IF EXISTS (SELECT 1 FROM (SELECT DISTINCT shop_code FROM new_rows) n
+               WHERE NOT EXISTS (SELECT 1 FROM shops s WHERE s.shop_code = n.shop_code)) THEN
+        RAISE EXCEPTION 'an order of a shop that is not in "shops"' USING ERRCODE = 'foreign_key_violation';
+    END IF;
+    RETURN NULL;
+END $$;
+CREATE FUNCTION chain_check_lines() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM 1 FROM shops WHERE shop_code IN (SELECT DISTINCT shop_code FROM new_rows) FOR UPDATE;
+    IF EXISTS (SELECT 1 FROM (SELECT DISTINCT shop_code, order_date, order_no FROM new_rows) n
+               WHERE NOT EXISTS (SELECT 1 FROM sales s WHERE s.shop_code = n.shop_code
+                                 AND s.order_date = n.order_date AND s.order_no = n.order_no)) THEN
+        RAISE EXCEPTION 'a line of an order that is not in "sales"' USING ERRCODE = 'foreign_key_violation';
+    END IF;
+    RETURN NULL;
+END $$;
+-- An order deleted takes its lines with it.
+CREATE FUNCTION chain_delete_lines() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM 1 FROM shops WHERE shop_code IN (SELECT DISTINCT shop_code FROM old_rows) FOR UPDATE;
+    DELETE FROM sale_lines l USING old_rows o
+    WHERE l.shop_code = o.shop_code AND l.order_date = o.order_date AND l.order_no = o.order_no;
+    RETURN NULL;
+END $$;
+CREATE FUNCTION chain_refuse_key_change() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION 'the key of an order in "sales" does not change' USING ERRCODE = 'foreign_key_violation';
+END $$;
+CREATE FUNCTION chain_refuse_shop_with_orders() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM sales WHERE shop_code = OLD.shop_code) THEN
+        RAISE EXCEPTION 'shop % still has orders', OLD.shop_code USING ERRCODE = 'foreign_key_violation';
+    END IF;
+    RETURN CASE TG_OP WHEN 'DELETE' THEN OLD ELSE NEW END;
+END $$;
+CREATE TRIGGER sales_checked AFTER INSERT ON sales REFERENCING NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION chain_check_orders();
+CREATE TRIGGER sales_deleted_lines AFTER DELETE ON sales REFERENCING OLD TABLE AS old_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION chain_delete_lines();
+CREATE TRIGGER sales_key_kept BEFORE UPDATE OF shop_code, order_date, order_no ON sales FOR EACH ROW
+    WHEN ((OLD.shop_code, OLD.order_date, OLD.order_no) IS DISTINCT FROM (NEW.shop_code, NEW.order_date, NEW.order_no))
+    EXECUTE FUNCTION chain_refuse_key_change();
+CREATE TRIGGER lines_checked AFTER INSERT ON sale_lines REFERENCING NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION chain_check_lines();
+CREATE TRIGGER lines_checked_updated AFTER UPDATE ON sale_lines REFERENCING NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION chain_check_lines();
+CREATE TRIGGER shops_with_orders_kept BEFORE DELETE OR UPDATE OF shop_code ON shops FOR EACH ROW
+    EXECUTE FUNCTION chain_refuse_shop_with_orders();
+
+-- The delivering staff member's name beside each order, for the staff summary.
+CREATE OR REPLACE VIEW order_amounts AS
+SELECT s.shop_code, s.order_date, s.order_no, s.time_text, s.done_key, s.file_order,
+       c.customer_id IS NOT NULL AS known,
+       coalesce(c.tel = '000', false) AS take_out,
+       s.lines_yen, s.lines_qty,
+       floor(s.lines_yen * sh.tax_rate / 100)::bigint AS lines_tax,
+       s.slots_yen + floor(s.slots_yen * sh.tax_rate / 100)::bigint AS slots_with_tax,
+       (s.service_discount < 0)::int + (s.point_discount < 0)::int AS discounts,
+       least(s.service_discount, 0)::bigint + least(s.point_discount, 0)::bigint AS discount_yen,
+       coalesce((SELECT min(st.position) FROM staff st
+                 WHERE st.shop_code = s.shop_code AND st.name = s.delivery_staff AND s.delivery_staff <> ''), 0)
+           AS staff_position,
+       s.delivery_staff
+FROM sales s
+JOIN shops sh ON sh.shop_code = s.shop_code
+LEFT JOIN customers c ON c.shop_code = s.shop_code AND c.customer_id = s.customer_id AND NOT c.deleted
+WHERE s.status >= 0 AND s.order_no <> 0 AND s.done_key COLLATE "C" BETWEEN '000000' AND '235959';
+
+-- An item's first line of the day is the least of one text made of the list's order (the order
+-- time, where the order stands in the file, the line) followed by the line's price: the order
+-- time is "" or "yyyy/MM/dd hh:mm", padded to a fixed width with spaces, which sort before its
+-- digits, and the numbers are zero-padded, so the text orders as the three do.
+CREATE OR REPLACE FUNCTION chain_refresh_days(shop text, days text[]) RETURNS void LANGUAGE plpgsql
+SET enable_nestloop = off SET enable_mergejoin = off SET jit = off SET work_mem = '64MB' AS $$
+DECLARE
+    cond text := ' %1$s.shop_code = $1 AND ($2 IS NULL OR %1$s.order_date = ANY ($2))';
+BEGIN
+    EXECUTE 'DELETE FROM day_totals t WHERE' || format(cond, 't') USING shop, days;
+    EXECUTE 'DELETE FROM day_items t WHERE' || format(cond, 't') USING shop, days;
+    EXECUTE 'DELETE FROM day_staff t WHERE' || format(cond, 't') USING shop, days;
+    EXECUTE 'INSERT INTO day_totals SELECT * FROM daily_totals t WHERE' || format(cond, 't') USING shop, days;
+    EXECUTE 'INSERT INTO day_items SELECT shop_code, order_date, item_name, qty, amount, rtrim(substr(k, 1, 32)), '
+        'substr(k, 33, 19)::bigint, substr(k, 52, 5)::smallint, substr(k, 57)::bigint FROM (SELECT l.shop_code, '
+        'l.order_date, l.item_name, sum(l.qty) AS qty, sum(l.qty * l.price_yen) AS amount, '
+        'min((rpad(o.time_text, 32) || lpad(o.file_order::text, 19, ''0'') || lpad(l.line_no::text, 5, ''0'') '
+        '|| l.price_yen::text) COLLATE "C") AS k '
+        'FROM sale_lines l JOIN order_amounts o USING (shop_code, order_date, order_no) WHERE'
+        || format(cond, 'l') || ' AND' || format(cond, 'o') || ' GROUP BY 1, 2, 3) g' USING shop, days;
+    EXECUTE 'INSERT INTO day_staff SELECT o.shop_code, o.order_date, o.delivery_staff, count(*), '
+        'sum(o.slots_with_tax), sum(o.discount_yen) FROM order_amounts o WHERE NOT o.take_out AND'
+        || format(cond, 'o') || ' GROUP BY 1, 2, 3' USING shop, days;
+END $$;
+UPDATE chain_schema SET version = 4;
+)SQL";
+
 // The steps from each version to the next: kSteps[v - 1] takes version v to v + 1.
-const char *const kSteps[] = {kVersion2, kVersion3};
+const char *const kSteps[] = {kVersion2, kVersion3, kVersion4};
 static_assert(std::size(kSteps) == ChainSchema::kVersion - 1);
 
 bool run(PgConnection &db, const QString &script, QString *error)

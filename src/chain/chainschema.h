@@ -10,7 +10,7 @@ class PgConnection;
 
 namespace ChainSchema
 {
-constexpr int kVersion = 3;
+constexpr int kVersion = 4;
 // The version the server holds; 0 when it has no schema yet, -1 when it cannot be read.
 int ServerVersion(PgConnection &db);
 // Makes the schema on an empty database (false when one is already there, with `error` saying so),

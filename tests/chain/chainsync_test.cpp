@@ -17,6 +17,7 @@
 #include "store/outbox.h"
 #include "store/settingfiles.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -33,6 +34,8 @@
 
 #include <map>
 #include <random>
+
+using ::testing::HasSubstr;
 
 namespace
 {
@@ -624,4 +627,44 @@ TEST_F(ChainSyncTest, ADatabaseOfTheFirstSchemaUpgradedReportsItsShopsTotalsAndK
               0);
     expectShopsOwnReport(db, shop.folder(), QStringLiteral("OLD"), from, to);
     EXPECT_EQ(db.exec(QStringLiteral("SELECT count(*) FROM days_to_refresh")).value(0, 0), QStringLiteral("0"));
+}
+
+TEST_F(ChainSyncTest, TheServerKeepsEveryLineWithItsOrderAndEveryOrderWithItsShop)
+{
+    PgConnection db;
+    ASSERT_TRUE(db.open(server->url())) << db.error().toStdString();
+    const auto run = [&db](const char *sql) { return db.exec(QString::fromLatin1(sql)); };
+    // The server's reason when it refuses `sql`, "" when it takes it.
+    const auto refused = [&](const QString &sql) {
+        return db.exec(sql).ok() ? std::string() : db.error().toStdString();
+    };
+    ASSERT_TRUE(run("INSERT INTO shops (shop_code) VALUES ('KEYS')").ok()) << db.error().toStdString();
+    const char *order = "INSERT INTO sales SELECT '%1', d, 1, 0, NULL, '', '', 0, 0, NULL, NULL, '', NULL, NULL, '', "
+                        "0, 650, 1, 650, '', '350000', 0, ''::bytea FROM unnest(ARRAY['20990101', '20990102']) d";
+    ASSERT_TRUE(db.exec(QString::fromLatin1(order).arg(QStringLiteral("KEYS"))).ok()) << db.error().toStdString();
+    ASSERT_TRUE(run("INSERT INTO sale_lines VALUES ('KEYS', '20990101', 1, 1, 'ラーメン', 1, 650, ''), "
+                    "('KEYS', '20990102', 1, 1, 'ラーメン', 1, 650, '')")
+                    .ok())
+        << db.error().toStdString();
+
+    // A line of an order that is not there, among lines that are right, is refused with them all.
+    EXPECT_THAT(refused(QStringLiteral("INSERT INTO sale_lines VALUES ('KEYS', '20990101', 1, 2, '餃子', 1, 300, ''), "
+                                       "('KEYS', '20990103', 1, 1, '餃子', 1, 300, '')")),
+                HasSubstr("not in \"sales\""));
+    EXPECT_THAT(refused(QStringLiteral(
+                    "UPDATE sale_lines SET order_no = 2 WHERE shop_code = 'KEYS' AND order_date = '20990101'")),
+                HasSubstr("not in \"sales\""));
+    // So is an order of a shop that is not there, an order's key changed, and a shop with orders gone.
+    EXPECT_THAT(refused(QString::fromLatin1(order).arg(QStringLiteral("NOSHOP"))), HasSubstr("not in \"shops\""));
+    EXPECT_THAT(refused(QStringLiteral("UPDATE sales SET order_no = 2 WHERE shop_code = 'KEYS'")),
+                HasSubstr("does not change"));
+    EXPECT_THAT(refused(QStringLiteral("DELETE FROM shops WHERE shop_code = 'KEYS'")), HasSubstr("still has orders"));
+    EXPECT_EQ(run("SELECT count(*) FROM sale_lines WHERE shop_code = 'KEYS'").value(0, 0), QStringLiteral("2"));
+
+    // An order deleted takes its lines with it and leaves the other order's.
+    ASSERT_TRUE(run("DELETE FROM sales WHERE shop_code = 'KEYS' AND order_date = '20990101'").ok());
+    EXPECT_EQ(run("SELECT string_agg(order_date, ',') FROM sale_lines WHERE shop_code = 'KEYS'").value(0, 0),
+              QStringLiteral("20990102"));
+    ASSERT_TRUE(run("DELETE FROM sales WHERE shop_code = 'KEYS'").ok());
+    EXPECT_TRUE(run("DELETE FROM shops WHERE shop_code = 'KEYS'").ok()) << db.error().toStdString();
 }
