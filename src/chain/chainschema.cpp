@@ -372,29 +372,67 @@ JOIN shops sh ON sh.shop_code = s.shop_code
 LEFT JOIN customers c ON c.shop_code = s.shop_code AND c.customer_id = s.customer_id AND NOT c.deleted
 WHERE s.status >= 0 AND s.order_no <> 0 AND s.done_key COLLATE "C" BETWEEN '000000' AND '235959';
 
+-- A first load works out the summaries of the days each chunk touched while the next chunks go
+-- in, on a connection of its own, into tables of its own (load_day_*; load_days says which days
+-- are there). The transaction that ends the load moves them into place and works out the days
+-- not staged, so the reports still never see a shop half summed.
+CREATE TABLE load_day_totals (LIKE day_totals INCLUDING ALL);
+CREATE TABLE load_day_items (LIKE day_items INCLUDING ALL);
+CREATE TABLE load_day_staff (LIKE day_staff INCLUDING ALL);
+CREATE TABLE load_days (shop_code text NOT NULL, order_date text NOT NULL, PRIMARY KEY (shop_code, order_date));
+
 -- An item's first line of the day is the least of one text made of the list's order (the order
 -- time, where the order stands in the file, the line) followed by the line's price: the order
 -- time is "" or "yyyy/MM/dd hh:mm", padded to a fixed width with spaces, which sort before its
 -- digits, and the numbers are zero-padded, so the text orders as the three do.
-CREATE OR REPLACE FUNCTION chain_refresh_days(shop text, days text[]) RETURNS void LANGUAGE plpgsql
-SET enable_nestloop = off SET enable_mergejoin = off SET jit = off SET work_mem = '64MB' AS $$
+DROP FUNCTION chain_refresh_days(text, text[]);
+CREATE FUNCTION chain_refresh_days(shop text, days text[], summaries text DEFAULT 'day') RETURNS void
+LANGUAGE plpgsql SET enable_nestloop = off SET enable_mergejoin = off SET jit = off SET work_mem = '64MB' AS $$
 DECLARE
     cond text := ' %1$s.shop_code = $1 AND ($2 IS NULL OR %1$s.order_date = ANY ($2))';
+    totals text := quote_ident(summaries || '_totals');
+    items text := quote_ident(summaries || '_items');
+    staff text := quote_ident(summaries || '_staff');
 BEGIN
-    EXECUTE 'DELETE FROM day_totals t WHERE' || format(cond, 't') USING shop, days;
-    EXECUTE 'DELETE FROM day_items t WHERE' || format(cond, 't') USING shop, days;
-    EXECUTE 'DELETE FROM day_staff t WHERE' || format(cond, 't') USING shop, days;
-    EXECUTE 'INSERT INTO day_totals SELECT * FROM daily_totals t WHERE' || format(cond, 't') USING shop, days;
-    EXECUTE 'INSERT INTO day_items SELECT shop_code, order_date, item_name, qty, amount, rtrim(substr(k, 1, 32)), '
-        'substr(k, 33, 19)::bigint, substr(k, 52, 5)::smallint, substr(k, 57)::bigint FROM (SELECT l.shop_code, '
-        'l.order_date, l.item_name, sum(l.qty) AS qty, sum(l.qty * l.price_yen) AS amount, '
+    EXECUTE 'DELETE FROM ' || totals || ' t WHERE' || format(cond, 't') USING shop, days;
+    EXECUTE 'DELETE FROM ' || items || ' t WHERE' || format(cond, 't') USING shop, days;
+    EXECUTE 'DELETE FROM ' || staff || ' t WHERE' || format(cond, 't') USING shop, days;
+    EXECUTE 'INSERT INTO ' || totals || ' SELECT * FROM daily_totals t WHERE' || format(cond, 't') USING shop, days;
+    EXECUTE 'INSERT INTO ' || items || ' SELECT shop_code, order_date, item_name, qty, amount, '
+        'rtrim(substr(k, 1, 32)), substr(k, 33, 19)::bigint, substr(k, 52, 5)::smallint, substr(k, 57)::bigint '
+        'FROM (SELECT l.shop_code, l.order_date, l.item_name, sum(l.qty) AS qty, sum(l.qty * l.price_yen) AS amount, '
         'min((rpad(o.time_text, 32) || lpad(o.file_order::text, 19, ''0'') || lpad(l.line_no::text, 5, ''0'') '
         '|| l.price_yen::text) COLLATE "C") AS k '
         'FROM sale_lines l JOIN order_amounts o USING (shop_code, order_date, order_no) WHERE'
         || format(cond, 'l') || ' AND' || format(cond, 'o') || ' GROUP BY 1, 2, 3) g' USING shop, days;
-    EXECUTE 'INSERT INTO day_staff SELECT o.shop_code, o.order_date, o.delivery_staff, count(*), '
+    EXECUTE 'INSERT INTO ' || staff || ' SELECT o.shop_code, o.order_date, o.delivery_staff, count(*), '
         'sum(o.slots_with_tax), sum(o.discount_yen) FROM order_amounts o WHERE NOT o.take_out AND'
         || format(cond, 'o') || ' GROUP BY 1, 2, 3' USING shop, days;
+END $$;
+
+CREATE FUNCTION chain_stage_days(shop text, days text[]) RETURNS void LANGUAGE sql AS $$
+    SELECT chain_refresh_days(shop, days, 'load_day');
+    INSERT INTO load_days SELECT shop, d FROM unnest(days) d ON CONFLICT DO NOTHING;
+$$;
+CREATE FUNCTION chain_clear_staged(shop text) RETURNS void LANGUAGE sql AS $$
+    DELETE FROM load_day_totals WHERE shop_code = shop;
+    DELETE FROM load_day_items WHERE shop_code = shop;
+    DELETE FROM load_day_staff WHERE shop_code = shop;
+    DELETE FROM load_days WHERE shop_code = shop;
+$$;
+-- The shop's summaries as the load leaves them: the staged days as they are, the others (days
+-- staged by an earlier, stopped run, or orders the server held before) worked out now.
+CREATE FUNCTION chain_finish_summaries(shop text) RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    DELETE FROM day_totals WHERE shop_code = shop;
+    DELETE FROM day_items WHERE shop_code = shop;
+    DELETE FROM day_staff WHERE shop_code = shop;
+    INSERT INTO day_totals SELECT * FROM load_day_totals WHERE shop_code = shop;
+    INSERT INTO day_items SELECT * FROM load_day_items WHERE shop_code = shop;
+    INSERT INTO day_staff SELECT * FROM load_day_staff WHERE shop_code = shop;
+    PERFORM chain_refresh_days(shop, ARRAY(SELECT DISTINCT order_date FROM sales WHERE shop_code = shop
+                                           EXCEPT SELECT order_date FROM load_days WHERE shop_code = shop));
+    PERFORM chain_clear_staged(shop);
 END $$;
 UPDATE chain_schema SET version = 4;
 )SQL";

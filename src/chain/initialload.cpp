@@ -10,9 +10,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <thread>
 
 namespace
 {
@@ -131,13 +136,118 @@ bool stillInPlace(const QString &path, int length, qint64 done, const QByteArray
     return f.open(QIODevice::ReadOnly) && f.seek((done - 1) * length) && f.read(length) == last;
 }
 
-// The load marked finished, in one transaction with its shop's per-day summaries worked out
-// from all its orders (the chunks noted no days), so the reports are whole from that commit on.
-bool finishLoad(PgConnection &db, const QByteArray &shop)
+// Texts as one text[] parameter.
+QByteArray textArray(const std::set<QByteArray> &items)
 {
-    const int version = ChainSchema::ServerVersion(db);
+    QByteArray out("{");
+    for (const QByteArray &item : items) {
+        if (out.size() > 1)
+            out += ',';
+        out += '"';
+        for (char ch : item) {
+            if (ch == '"' || ch == '\\')
+                out += '\\';
+            out += ch;
+        }
+        out += '"';
+    }
+    return out + '}';
+}
+
+// Works out the per-day summaries of the days each committed chunk touched, on a connection of
+// its own and a batch at a time, while the next chunks are sent: the server does it beside the
+// COPY, and the load's end only moves the staged days into place. A day a later chunk touches
+// again is staged again after that chunk.
+class DayStager
+{
+  public:
+    DayStager(const QString &conninfo, const QByteArray &shop) : m_shop(shop)
+    {
+        if (m_db.open(conninfo))
+            m_thread = std::thread([this] { run(); });
+        else
+            m_failed = true;
+    }
+    ~DayStager()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_closing = m_abandoned = true;
+        }
+        m_db.cancel();
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    DayStager(const DayStager &) = delete;
+    DayStager &operator=(const DayStager &) = delete;
+
+    // The days of a chunk just committed.
+    void add(const std::set<QByteArray> &days)
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_days.insert(days.begin(), days.end());
+        m_wake.notify_one();
+    }
+    // Waits until every day given is staged; false when one could not be (the staged days are
+    // then not to be trusted).
+    bool finish()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_closing = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        return !m_failed;
+    }
+
+  private:
+    void run()
+    {
+        // A stopped run's staging connection may still be finishing a statement on the server: it
+        // holds this lock until it is gone, and only then are its days cleared away.
+        if (!m_db.exec(QStringLiteral("SELECT pg_advisory_lock(hashtext('soranowa first load ' || $1))"), {m_shop})
+                 .ok() ||
+            !m_db.exec(QStringLiteral("SELECT chain_clear_staged($1)"), {m_shop}).ok())
+            m_failed = true;
+        for (;;) {
+            std::set<QByteArray> days;
+            {
+                std::unique_lock<std::mutex> hold(m_lock);
+                m_wake.wait(hold, [this] { return !m_days.empty() || m_closing; });
+                if (m_abandoned || m_days.empty())
+                    return;
+                days.swap(m_days);
+            }
+            if (!m_failed &&
+                !m_db.exec(QStringLiteral("SELECT chain_stage_days($1, $2::text[])"), {m_shop, textArray(days)}).ok())
+                m_failed = true;
+        }
+    }
+
+    PgConnection m_db;
+    QByteArray m_shop;
+    std::thread m_thread;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::set<QByteArray> m_days;
+    bool m_closing = false, m_abandoned = false;
+    std::atomic<bool> m_failed{false};
+};
+
+// The load marked finished, in one transaction with its shop's per-day summaries: from version 4
+// the days staged during the load moved into place and the rest worked out (all of them when the
+// staging failed); in version 3 all worked out here. The chunks noted no days, and the reports
+// are whole from that commit on.
+bool finishLoad(PgConnection &db, const QByteArray &shop, int version, bool staged)
+{
+    const auto run = [&](const char *sql) { return db.exec(QString::fromLatin1(sql), {shop}).ok(); };
     return version > 0 && db.execScript(QStringLiteral("BEGIN")) &&
-           (version < 3 || db.exec(QStringLiteral("SELECT chain_refresh_days($1, NULL)"), {shop}).ok()) &&
+           (version < 4 ||
+            ((staged || run("SELECT chain_clear_staged($1)")) && run("SELECT chain_finish_summaries($1)"))) &&
+           (version != 3 || run("SELECT chain_refresh_days($1, NULL)")) &&
            db.exec(QStringLiteral("UPDATE shops SET last_seq = greatest(last_seq, initial_seq), initial_seq = NULL "
                                   "WHERE shop_code = $1"),
                    {shop})
@@ -148,8 +258,8 @@ bool finishLoad(PgConnection &db, const QByteArray &shop)
 class FileLoader
 {
   public:
-    FileLoader(PgConnection &db, const QByteArray &shop, InitialLoadReport &report)
-        : m_db(db), m_shop(shop), m_report(report)
+    FileLoader(PgConnection &db, const QByteArray &shop, InitialLoadReport &report, DayStager *stager)
+        : m_db(db), m_shop(shop), m_report(report), m_stager(stager)
     {
     }
 
@@ -189,6 +299,8 @@ class FileLoader
             }
             if (!chunk.direct && !sendChunk(file, chunk))
                 return false;
+            if (m_stager && file == 1)
+                m_stager->add(chunk.days);
             (file == 0 ? m_report.customers : m_report.sales) += chunk.count;
             if (progress)
                 progress(at + chunk.count);
@@ -202,7 +314,8 @@ class FileLoader
         bool direct = false; // rows for the tables themselves, without the record numbers
         qint64 first = 0, count = 0;
         CopyBinaryRows rows, lines;
-        QByteArray last; // the chunk's last record
+        QByteArray last;           // the chunk's last record
+        std::set<QByteArray> days; // the order dates of a chunk of sales
     };
 
     Chunk encodeChunk(const QString &path, int file, int length, qint64 first, qint64 n, bool direct) const
@@ -219,8 +332,11 @@ class FileLoader
             const char *record = bytes.constData() + i * length;
             if (file == 0)
                 RecordRows::AppendCustomerBinaryRow(c.rows, m_shop, record, first + i + 1, !direct);
-            else
-                RecordRows::AppendSaleBinaryRows(c.rows, c.lines, m_shop, record, first + i + 1, !direct);
+            else {
+                QByteArray day;
+                RecordRows::AppendSaleBinaryRows(c.rows, c.lines, m_shop, record, first + i + 1, !direct, &day);
+                c.days.insert(day);
+            }
         }
         if (c.read)
             c.last = bytes.right(length);
@@ -303,6 +419,7 @@ class FileLoader
     PgConnection &m_db;
     QByteArray m_shop;
     InitialLoadReport &m_report;
+    DayStager *m_stager;
 };
 
 } // namespace
@@ -346,7 +463,13 @@ InitialLoadReport SendWholeFiles(const QString &folder, PgConnection &db, const 
         state->salesDone = 0;
     const qint64 customerRecords = QFileInfo(customers).size() / kCustomerRecordLength;
     const qint64 total = customerRecords + QFileInfo(sales).size() / kSalesRecordLength;
-    FileLoader loader(db, shop, report);
+    // Days staged by a stopped run are cleared by the stager and worked out again at the end:
+    // the customers may have changed since.
+    const int version = ChainSchema::ServerVersion(db);
+    std::optional<DayStager> stager;
+    if (version >= 4)
+        stager.emplace(db.conninfo(), shop);
+    FileLoader loader(db, shop, report, stager ? &*stager : nullptr);
     const bool loaded = loader.load(customers, 0, state->customersDone, [&](qint64 done) {
         if (progress)
             progress(done, total);
@@ -356,7 +479,8 @@ InitialLoadReport SendWholeFiles(const QString &folder, PgConnection &db, const 
     });
     if (!loaded)
         return report;
-    if (!finishLoad(db, shop)) {
+    const bool staged = stager && stager->finish();
+    if (!finishLoad(db, shop, version, staged)) {
         report.error = db.error();
         db.execScript(QStringLiteral("ROLLBACK"));
         return report;

@@ -49,6 +49,7 @@ bool PgConnection::open(const QString &conninfo)
     }
     if (m_conn)
         PQfinish(m_conn);
+    m_conninfo = conninfo;
     m_conn = PQconnectdb(conninfo.toUtf8().constData());
     if (PQstatus(m_conn) != CONNECTION_OK) {
         m_error = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();

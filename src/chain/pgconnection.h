@@ -42,6 +42,8 @@ class PgConnection
     // `conninfo` is a libpq connection string or URL ("postgresql://user@host/db?sslmode=...").
     bool open(const QString &conninfo);
     bool isOpen() const;
+    // What open() was given, for a second connection to the same server.
+    QString conninfo() const { return m_conninfo; }
     QString error() const; // the last failure, as the server or libpq put it
     // A NUL-free text parameter each; a null QByteArray sends SQL NULL.
     PgResult exec(const QString &sql, const std::vector<QByteArray> &params = {});
@@ -58,6 +60,7 @@ class PgConnection
     bool refuseCancelled();
 
     pg_conn *m_conn = nullptr;
+    QString m_conninfo;
     QString m_error;
     std::atomic<bool> m_cancelled{false};
     std::mutex m_cancelLock; // guards m_cancel against a cancel() while the connection opens or closes

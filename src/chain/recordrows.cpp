@@ -317,9 +317,11 @@ void AppendCustomerBinaryRow(CopyBinaryRows &out, const QByteArray &shop, const 
 }
 
 void AppendSaleBinaryRows(CopyBinaryRows &sales, CopyBinaryRows &lines, const QByteArray &shop, const char *record,
-                          qint64 recordNo, bool withRecordNo)
+                          qint64 recordNo, bool withRecordNo, QByteArray *orderDate)
 {
     const SalesRecord s = SalesRecord::fromBytes(record);
+    if (orderDate)
+        *orderDate = Param(s.OrderDate);
     sales.beginRow(withRecordNo ? 24 : 23);
     saleFields(sales, shop, record, s, recordNo);
     if (withRecordNo)

@@ -39,8 +39,9 @@ void AppendSaleCopyRows(QByteArray &sales, QByteArray &lines, const QByteArray &
 // number (`withRecordNo` false) they fit the tables themselves.
 void AppendCustomerBinaryRow(CopyBinaryRows &out, const QByteArray &shop, const char *record, qint64 recordNo,
                              bool withRecordNo = true);
+// `orderDate`, when given, gets the order date as the row holds it.
 void AppendSaleBinaryRows(CopyBinaryRows &sales, CopyBinaryRows &lines, const QByteArray &shop, const char *record,
-                          qint64 recordNo, bool withRecordNo = true);
+                          qint64 recordNo, bool withRecordNo = true, QByteArray *orderDate = nullptr);
 // A text field for a parameter: NUL characters dropped (no text column holds them).
 QByteArray Param(const QString &text);
 } // namespace RecordRows

@@ -362,6 +362,11 @@ TEST_F(ChainSyncTest, AFirstLoadThenADaysWorkGiveTheShopsOwnTotalsAndTheirSumsAc
 TEST_F(ChainSyncTest, AFirstLoadStoppedHalfwayGoesOnWhereItStoppedAndASyncWaitsForIt)
 {
     ChainShop shop(21, 500, 45000); // three chunks of orders
+    // An order of the first day stored last: that day is in the first chunk and the last.
+    std::optional<SalesRecord> late = shop.records().ReadSale(1);
+    ASSERT_TRUE(late);
+    late->OrderNo = 9999;
+    ASSERT_TRUE(shop.records().AddSale(*late));
     const QStringList load = {
         QStringLiteral("sync"),   shop.folder(),          QStringLiteral("--server"), server->url(),
         QStringLiteral("--shop"), QStringLiteral("HALF"), QStringLiteral("--initial")};
@@ -390,9 +395,15 @@ TEST_F(ChainSyncTest, AFirstLoadStoppedHalfwayGoesOnWhereItStoppedAndASyncWaitsF
     const AdminRun resumed = RunAdmin(load);
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
     EXPECT_TRUE(resumed.out.contains(QStringLiteral("(taken up where it stopped)"))) << resumed.out.toStdString();
-    EXPECT_TRUE(resumed.out.contains(QStringLiteral("orders %1").arg(45000 - reached))) << resumed.out.toStdString();
+    EXPECT_TRUE(resumed.out.contains(QStringLiteral("orders %1").arg(45001 - reached))) << resumed.out.toStdString();
     EXPECT_EQ(serverSums(QStringLiteral("HALF")), localSums(shop));
     expectSameRecords(shop, QStringLiteral("HALF"));
+    // The days summed beside the load and those of the stopped run agree with the shop's windows.
+    PgConnection db;
+    ASSERT_TRUE(db.open(server->url())) << db.error().toStdString();
+    expectShopsOwnReport(db, shop.folder(), QStringLiteral("HALF"), QStringLiteral("20000101"),
+                         QStringLiteral("20991231"));
+    EXPECT_EQ(db.exec(QStringLiteral("SELECT count(*) FROM load_days")).value(0, 0), QStringLiteral("0"));
 }
 
 namespace
