@@ -26,6 +26,7 @@ OFF_NO, OFF_TIME, OFF_DEPART, OFF_STAFF, OFF_DONE, OFF_COLLECT, OFF_CSTAFF, OFF_
 try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
+    from selenium.common.exceptions import StaleElementReferenceException
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:
@@ -120,9 +121,21 @@ def main():
             driver.save_screenshot(os.path.join(shots, "delivery-phone.png"))
 
         def press(label, status):
-            button = driver.find_element(By.CSS_SELECTOR, card + " .steps button[data-step='%d']" % (status - 1))
-            assert button.text == label, button.text
-            button.click()
+            # A live event may redraw the card between finding the button and tapping it (a finger
+            # then meets the new button in the same place): the button is found again.
+            selector = card + " .steps button[data-step='%d']" % (status - 1)
+
+            def tap(d):
+                try:
+                    button = d.find_element(By.CSS_SELECTOR, selector)
+                    if button.text != label or not button.is_enabled():
+                        return False
+                    button.click()
+                    return True
+                except StaleElementReferenceException:
+                    return False
+
+            wait.until(tap, "no enabled button %s" % label)
             wait.until(lambda d: struct.unpack_from("<h", read_order(data, key), OFF_STATUS)[0] == status)
 
         press("出発", 2)
