@@ -120,6 +120,12 @@ int main(int argc, char **argv)
     }
     std::printf("first load of %d orders (sync --initial)  %s  %.0f orders/s\n", orders, load.text().c_str(),
                 orders / (load.median() / 1000));
+    // Each run loads a new shop beside the earlier ones: the runs in order show what a fuller
+    // database costs.
+    std::printf("  the runs in order (ms):");
+    for (double ms : load.ms)
+        std::printf(" %.0f", ms);
+    std::printf("\n");
     std::printf("psql \\copy of the same rows               %s  %.0f orders/s\n", copy.text().c_str(),
                 orders / (copy.median() / 1000));
     std::printf("first load / \\copy                        %s\n", ratioText(load, copy).c_str());
