@@ -110,6 +110,7 @@ struct TotalsFields {
 // What the staff collection takes of one order: every slot counts, including those after an
 // empty one.
 struct StaffFields {
+    static constexpr bool kReadInRuns = true;
     qint32 customerId;
     qint64 amount;
     qint64 discount;
@@ -129,6 +130,9 @@ struct StaffFields {
         f.customerId = LoadField<qint32>(rec + SalesOffsets::CustomerId);
         f.amount = 0;
         for (int i = 1; i <= kMaxOrderLines; ++i) {
+            // A slot without a quantity adds nothing, whatever its price: most slots are empty.
+            if (LoadField<qint16>(rec + SalesOffsets::ItemQty + 2 * i) == 0)
+                continue;
             qint16 qty;
             const qint64 price = lineYen(rec, i, &qty);
             f.amount = SaturatingAdd(f.amount, SaturatingMul(qty, price));

@@ -103,6 +103,15 @@ bool SalesFileMapping::readPlain(qint64 recordNo, char *out)
            ReadFullyAt(int(m_file.handle()), out, kSalesRecordLength, (recordNo - 1) * kSalesRecordLength);
 }
 
+bool SalesFileMapping::readRun(qint64 firstRecordNo, qint64 lastRecordNo, std::vector<char> &out)
+{
+    if (!m_map || firstRecordNo < 1 || lastRecordNo > m_records || firstRecordNo > lastRecordNo)
+        return false;
+    const qint64 bytes = (lastRecordNo - firstRecordNo + 1) * kSalesRecordLength;
+    out.resize(size_t(bytes));
+    return ReadFullyAt(int(m_file.handle()), out.data(), bytes, (firstRecordNo - 1) * kSalesRecordLength);
+}
+
 SaleBytesReader::SaleBytesReader(RecordStore &records, Mode mode)
     : m_records(records), m_file(records.filePath(RecordStore::kSalesFile), mode == Mode::Mapped)
 {
@@ -113,7 +122,7 @@ qint64 SaleBytesReader::recordNo(int pos) const
     return pos >= 1 && pos <= m_records.SalesCount() ? m_records.SalesIndex[size_t(pos)].RecordNo : 0;
 }
 
-void SaleBytesReader::populate(const std::vector<int> &positions)
+void SaleBytesReader::populate(const std::vector<int> &positions, bool inRuns)
 {
     if (!m_file.isMapped() || positions.empty())
         return;
@@ -125,7 +134,8 @@ void SaleBytesReader::populate(const std::vector<int> &positions)
         first = std::min(first, recordNo);
         last = std::max(last, recordNo);
     }
-    m_file.populate(first, last);
+    if (!inRuns || !SalesFileMapping::denseEnough(last - first + 1, positions.size()))
+        m_file.populate(first, last);
 }
 
 const char *SaleBytesReader::readPlain(qint64 recordNo)

@@ -52,6 +52,11 @@ class SalesFileMapping
     void unmap();
     // Reads record `recordNo` with a plain read; false when the file does not hold it whole.
     bool readPlain(qint64 recordNo, char *out);
+    // Reads records first..last with one plain read into `out`; false unless the mapping is there
+    // and the file still holds them all whole.
+    bool readRun(qint64 firstRecordNo, qint64 lastRecordNo, std::vector<char> &out);
+    // Whether `records` records spread over `span` are close enough together to be read in runs.
+    static bool denseEnough(qint64 span, size_t records) { return span <= 2 * qint64(records); }
 
   private:
     QFile m_file;
@@ -63,6 +68,18 @@ namespace MappedScanDetail
 {
 constexpr size_t kChunk = 256;
 constexpr size_t kAhead = 6;
+
+// Scans that take fields from all over each record (a static `kReadInRuns` true) read records
+// lying close together, as a period's orders do, with one plain read per chunk: touching many
+// cache lines of every page in place costs a walk of the page tables per page, which on a
+// virtual machine made the staff collection's year three times the time of reading its bytes.
+// A scan that takes one field per record stays with the mapping, which copies nothing.
+template <typename Fields> constexpr bool ReadsInRuns()
+{
+    if constexpr (requires { Fields::kReadInRuns; })
+        return Fields::kReadInRuns;
+    return false;
+}
 
 template <typename Fields, typename Pick> struct Chunk {
     const SalesFileMapping *mapping;
@@ -109,12 +126,22 @@ void ScanSalesRecords(SalesFileMapping &file, size_t count, RecordNoAt recordNoA
     std::vector<Fields> fields(std::min(kChunk, count));
     std::array<qint64, kChunk> recordNos;
     std::array<bool, kChunk> mapped;
+    std::vector<char> run;
     for (size_t start = 0; start < count; start += kChunk) {
         const size_t n = std::min(kChunk, count - start);
         for (size_t i = 0; i < n; ++i)
             recordNos[i] = recordNoAt(start + i);
         mapped.fill(false);
-        if (file.isMapped()) {
+        const auto [low, high] = std::minmax_element(recordNos.begin(), recordNos.begin() + ptrdiff_t(n));
+        // A run cut short (the file shortened meanwhile) is read through the guarded mapping
+        // below, which finds out what is missing.
+        if (ReadsInRuns<Fields>() && file.isMapped() && *low >= 1 &&
+            SalesFileMapping::denseEnough(*high - *low + 1, n) && file.readRun(*low, *high, run)) {
+            for (size_t i = 0; i < n; ++i) {
+                pick(run.data() + (recordNos[i] - *low) * kSalesRecordLength, fields[i]);
+                mapped[i] = true;
+            }
+        } else if (file.isMapped()) {
             Chunk<Fields, Pick> chunk{&file, recordNos.data(), fields.data(), mapped.data(), n, &pick};
             const bool read = ReadMappedGuarded(&Chunk<Fields, Pick>::read, &chunk);
             // A bus error, or a cut within the last page (which reads as zeros past the new
@@ -157,7 +184,8 @@ class SaleBytesReader
   private:
     // The record number of a position; 0 for a position outside the index.
     qint64 recordNo(int pos) const;
-    void populate(const std::vector<int> &positions);
+    // `inRuns`: the scan reads records close together in runs, whose pages need no filling.
+    void populate(const std::vector<int> &positions, bool inRuns);
     // Plain read of one record into the buffer; nullptr (after the box, once) when it fails.
     const char *readPlain(qint64 recordNo);
 
@@ -170,7 +198,7 @@ class SaleBytesReader
 template <typename Fields, typename Pick, typename Use>
 void SaleBytesReader::Scan(const std::vector<int> &positions, Pick pick, Use use)
 {
-    populate(positions);
+    populate(positions, MappedScanDetail::ReadsInRuns<Fields>());
     ScanSalesRecords<Fields>(
         m_file, positions.size(), [&](size_t i) { return recordNo(positions[i]); }, pick,
         [&](size_t i, const Fields &fields) { use(positions[i], fields); },

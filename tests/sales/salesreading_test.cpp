@@ -188,7 +188,27 @@ TEST_F(SalesReadingTest, AnOrderCutOffTheEndOfTheFileIsReportedOnceAsWhenReadOne
     EXPECT_EQ(prompt.count(), 1);
     EXPECT_EQ(mapped.SummaryRows(), plain.SummaryRows());
     EXPECT_EQ(mapped.ItemRows(), plain.ItemRows());
+
+    // The staff collection reads close records in runs; the run holding the cut record falls back.
+    prompt.clear();
+    const StaffCollection inRuns = ComputeStaffCollection(data.records, "10", {"", "鈴木"}, positions, Mode::Mapped);
+    EXPECT_EQ(prompt.count(), 1);
+    const StaffCollection oneByOne =
+        ComputeStaffCollection(data.records, "10", {"", "鈴木"}, positions, Mode::PerRecord);
+    EXPECT_EQ(inRuns.Rows(), oneByOne.Rows());
+    EXPECT_EQ(inRuns.MoneyText(), oneByOne.MoneyText());
 }
+
+namespace
+{
+struct PriceInPlace {
+    qint64 yen;
+};
+struct PriceInRuns {
+    static constexpr bool kReadInRuns = true;
+    qint64 yen;
+};
+} // namespace
 
 // Another program cuts the sales file short while a scan reads it through the mapping: the
 // program must not die of the bus error, and must list and count exactly what is still on file.
@@ -207,27 +227,38 @@ TEST_F(SalesReadingTest, AFileCutShortDuringAMappedScanIsReportedOnceAndTheRestR
     for (int pos = 1; pos <= keptRecords; ++pos)
         keptYen += 100 + pos - 1;
 
-    SaleBytesReader reader(data.records, Mode::Mapped);
-    std::vector<int> visited;
-    qint64 yen = 0;
-    reader.Scan<qint64>(
-        positions,
-        [](const char *rec, qint64 &price) {
-            price = CurrencyToYen(RecordBytes::GetInt64(rec + SalesOffsets::ItemPrice + 8));
-        },
-        [&](int pos, qint64 price) {
+    // Read in place through the mapping, and in runs of plain reads (the file cut again, with
+    // the same records back, for the second).
+    const QByteArray whole = ReadBytes(path);
+    for (bool inRuns : {false, true}) {
+        QFile restore(path);
+        ASSERT_TRUE(restore.open(QIODevice::WriteOnly) && restore.write(whole) == whole.size());
+        restore.close();
+        prompt.clear();
+        SaleBytesReader reader(data.records, Mode::Mapped);
+        std::vector<int> visited;
+        qint64 yen = 0;
+        const auto pick = [](const char *rec, auto &price) {
+            price.yen = CurrencyToYen(RecordBytes::GetInt64(rec + SalesOffsets::ItemPrice + 8));
+        };
+        const auto use = [&](int pos, const auto &price) {
             if (visited.empty()) {
                 QFile file(path); // the cut falls between the mapping and the reading of the rest
                 ASSERT_TRUE(file.resize(keptRecords * kSalesRecordLength + 100));
             }
             visited.push_back(pos);
-            yen += price;
-        });
-    EXPECT_EQ(int(visited.size()), keptRecords);
-    EXPECT_EQ(visited.back(), keptRecords);
-    EXPECT_EQ(yen, keptYen);
-    ASSERT_EQ(prompt.count(), 1);
-    EXPECT_EQ(prompt.last().text, ErrorBoxText(10, "売上データの読み込みエラー"));
+            yen += price.yen;
+        };
+        if (inRuns)
+            reader.Scan<PriceInRuns>(positions, pick, use);
+        else
+            reader.Scan<PriceInPlace>(positions, pick, use);
+        EXPECT_EQ(int(visited.size()), keptRecords) << inRuns;
+        EXPECT_EQ(visited.back(), keptRecords);
+        EXPECT_EQ(yen, keptYen);
+        ASSERT_EQ(prompt.count(), 1);
+        EXPECT_EQ(prompt.last().text, ErrorBoxText(10, "売上データの読み込みエラー"));
+    }
 
     // A later scan maps the shortened file afresh and is told of the same loss, once.
     prompt.clear();
