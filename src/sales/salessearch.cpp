@@ -265,6 +265,20 @@ CustomerPositions::CustomerPositions(const RecordStore &records)
     }
 }
 
+ListedCustomers::~ListedCustomers()
+{
+    // Thousands of texts spread over memory: each one's reference count is fetched a few texts
+    // before it is dropped, instead of waiting for memory at every one.
+    constexpr size_t kAhead = 8;
+    for (std::vector<QString> *texts : {&Names, &Tels}) {
+        for (size_t i = 0; i < texts->size(); ++i) {
+            if (i + kAhead < texts->size())
+                __builtin_prefetch(reinterpret_cast<const char *>((*texts)[i + kAhead].constData()) - 16, 1);
+            (*texts)[i] = QString();
+        }
+    }
+}
+
 std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c, SaleBytesReader::Mode reading)
 {
     const SearchFilter filter(c);
@@ -278,6 +292,7 @@ std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c,
     // Each listed customer's texts are taken once, whatever the number of its orders.
     auto customers = std::make_shared<ListedCustomers>();
     std::vector<int> slotOf(size_t(records.CustomerCount()) + 1, -1);
+    std::vector<int> slotCustomers; // the CustomerIndex position of each slot
     std::vector<SalesRow> rows;
     rows.reserve(listed.size());
     TimeKeys keys;
@@ -291,13 +306,31 @@ std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c,
         if (cp >= 1) {
             int &slot = slotOf[size_t(cp)];
             if (slot < 0) {
-                slot = int(customers->Names.size());
-                customers->Names.push_back(records.CustomerIndex[cp].NameKana);
-                customers->Tels.push_back(records.CustomerIndex[cp].Tel);
+                slot = int(slotCustomers.size());
+                slotCustomers.push_back(cp);
             }
             row.Customer = slot;
         }
     });
+    // The listed customers' texts are taken in one pass afterwards: a year names thousands of
+    // customers spread over memory, and the entries and texts a few slots ahead are asked for
+    // while these are copied.
+    customers->Names.reserve(slotCustomers.size());
+    customers->Tels.reserve(slotCustomers.size());
+    constexpr size_t kEntryAhead = 16, kTextAhead = 8;
+    for (size_t i = 0; i < slotCustomers.size(); ++i) {
+        if (i + kEntryAhead < slotCustomers.size())
+            __builtin_prefetch(&records.CustomerIndex[size_t(slotCustomers[i + kEntryAhead])]);
+        if (i + kTextAhead < slotCustomers.size()) {
+            const CustomerIndexEntry &ahead = records.CustomerIndex[size_t(slotCustomers[i + kTextAhead])];
+            // A text's reference count sits just before its characters.
+            for (const QString *text : {&ahead.NameKana, &ahead.Tel})
+                __builtin_prefetch(reinterpret_cast<const char *>(text->constData()) - 16, 1);
+        }
+        const CustomerIndexEntry &entry = records.CustomerIndex[size_t(slotCustomers[i])];
+        customers->Names.push_back(entry.NameKana);
+        customers->Tels.push_back(entry.Tel);
+    }
     const std::shared_ptr<const ListedCustomers> shared = std::move(customers);
     for (SalesRow &row : rows)
         row.Customers = shared;

@@ -41,6 +41,10 @@ QString DoneTimeKey(double doneTime);
 // then; the rows of one search share them.
 struct ListedCustomers {
     std::vector<QString> Names, Tels;
+    ListedCustomers() = default;
+    ListedCustomers(const ListedCustomers &) = delete;
+    ListedCustomers &operator=(const ListedCustomers &) = delete;
+    ~ListedCustomers(); // lets the texts go with their counts fetched ahead
 };
 
 // One row of the order list. A year can list a hundred thousand orders: the row keeps its order
