@@ -172,12 +172,10 @@ class DayStager
     {
         {
             const std::lock_guard<std::mutex> hold(m_lock);
-            m_closing = m_abandoned = true;
+            m_abandoned = true;
         }
         m_db.cancel();
-        m_wake.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
+        finish();
     }
     DayStager(const DayStager &) = delete;
     DayStager &operator=(const DayStager &) = delete;

@@ -265,6 +265,18 @@ CustomerPositions::CustomerPositions(const RecordStore &records)
     }
 }
 
+namespace
+{
+
+// Asks for a text's reference count, which sits just before its characters, ahead of copying or
+// dropping the text: thousands of listed customers' texts lie spread over memory.
+void prefetchCount(const QString &text)
+{
+    __builtin_prefetch(reinterpret_cast<const char *>(text.constData()) - 16, 1);
+}
+
+} // namespace
+
 ListedCustomers::~ListedCustomers()
 {
     // Thousands of texts spread over memory: each one's reference count is fetched a few texts
@@ -273,7 +285,7 @@ ListedCustomers::~ListedCustomers()
     for (std::vector<QString> *texts : {&Names, &Tels}) {
         for (size_t i = 0; i < texts->size(); ++i) {
             if (i + kAhead < texts->size())
-                __builtin_prefetch(reinterpret_cast<const char *>((*texts)[i + kAhead].constData()) - 16, 1);
+                prefetchCount((*texts)[i + kAhead]);
             (*texts)[i] = QString();
         }
     }
@@ -323,9 +335,8 @@ std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c,
             __builtin_prefetch(&records.CustomerIndex[size_t(slotCustomers[i + kEntryAhead])]);
         if (i + kTextAhead < slotCustomers.size()) {
             const CustomerIndexEntry &ahead = records.CustomerIndex[size_t(slotCustomers[i + kTextAhead])];
-            // A text's reference count sits just before its characters.
-            for (const QString *text : {&ahead.NameKana, &ahead.Tel})
-                __builtin_prefetch(reinterpret_cast<const char *>(text->constData()) - 16, 1);
+            prefetchCount(ahead.NameKana);
+            prefetchCount(ahead.Tel);
         }
         const CustomerIndexEntry &entry = records.CustomerIndex[size_t(slotCustomers[i])];
         customers->Names.push_back(entry.NameKana);
