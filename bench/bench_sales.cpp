@@ -121,8 +121,7 @@ int main(int argc, char **argv)
     SearchCriteria year;
     year.Start = QStringLiteral("20200101");
     year.End = QStringLiteral("20201231");
-    std::vector<SalesRow> found = SearchSales(records, year);
-    const std::vector<int> positions = RowPositions(found);
+    const std::vector<int> positions = RowPositions(SearchSales(records, year).Rows);
     std::printf("sales %d, one year listed %zu\n", records.SalesCount(), positions.size());
 
     // The baseline: the bytes from the period's first record to its last, read in one pass with

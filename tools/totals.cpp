@@ -58,9 +58,9 @@ std::optional<PeriodOrders> LoadPeriodOrders(const QStringList &args, const QStr
     p.criteria.End = parsed->values.value(QStringLiteral("--to"));
     p.criteria.Tab = 1;
     // Listed as the search window lists them: by order time, ascending.
-    std::vector<SalesRow> rows = SearchSales(p.data->records, p.criteria);
-    SortSalesRows(rows, 0, SortOrder::Ascending);
-    p.positions = RowPositions(rows);
+    FoundSales found = SearchSales(p.data->records, p.criteria);
+    SortSalesRows(found.Rows, 0, SortOrder::Ascending);
+    p.positions = RowPositions(found.Rows);
     return p;
 }
 

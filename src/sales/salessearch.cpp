@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 void MonthPeriod(int year, const std::array<bool, 12> &ticked, QString *start, QString *end)
 {
@@ -291,7 +292,7 @@ ListedCustomers::~ListedCustomers()
     }
 }
 
-std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c, SaleBytesReader::Mode reading)
+FoundSales SearchSales(RecordStore &records, const SearchCriteria &c, SaleBytesReader::Mode reading)
 {
     const SearchFilter filter(c);
     std::vector<int> listed;
@@ -314,6 +315,7 @@ std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c,
         SalesRow &row = rows.emplace_back();
         row.Pos = pos;
         row.TimeKey = keys.of(orderTime.value);
+        row.Customers = customers.get();
         const int cp = customerPos.of(records.SalesIndex[size_t(pos)].CustomerId);
         if (cp >= 1) {
             int &slot = slotOf[size_t(cp)];
@@ -342,10 +344,7 @@ std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &c,
         customers->Names.push_back(entry.NameKana);
         customers->Tels.push_back(entry.Tel);
     }
-    const std::shared_ptr<const ListedCustomers> shared = std::move(customers);
-    for (SalesRow &row : rows)
-        row.Customers = shared;
-    return rows;
+    return FoundSales{std::move(rows), std::move(customers)};
 }
 
 namespace
@@ -361,6 +360,38 @@ bool packable(const std::vector<SalesRow> &rows)
     return rows.size() < (size_t(1) << kPositionBits) && std::all_of(rows.begin(), rows.end(), [](const SalesRow &r) {
                return r.TimeKey >= -1 && r.TimeKey < kTimeKeyLimit;
            });
+}
+
+// Sorts packed keys by their time bits alone, keeping equal times in the order given (the list's
+// order, which the position bits below them also say), in passes of 11 bits over only the bits in
+// which the times differ: a year of orders out of order within its days costs a few passes over
+// the keys instead of a comparison sort.
+void radixSortByTime(std::vector<quint64> &keys)
+{
+    quint64 any = 0, all = ~quint64(0);
+    for (quint64 k : keys) {
+        any |= k;
+        all &= k;
+    }
+    const quint64 differing = (any ^ all) >> kPositionBits;
+    constexpr int kDigitBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kDigitBits;
+    std::vector<quint64> other(keys.size());
+    std::vector<size_t> counts(kBuckets);
+    for (int shift = 0; shift < 64 - kPositionBits && (differing >> shift) != 0; shift += kDigitBits) {
+        if (((differing >> shift) & (kBuckets - 1)) == 0)
+            continue;
+        const auto digit = [shift](quint64 k) { return size_t((k >> (kPositionBits + shift)) & (kBuckets - 1)); };
+        std::fill(counts.begin(), counts.end(), 0);
+        for (quint64 k : keys)
+            ++counts[digit(k)];
+        size_t at = 0;
+        for (size_t &c : counts)
+            at += std::exchange(c, at);
+        for (quint64 k : keys)
+            other[counts[digit(k)]++] = k;
+        keys.swap(other);
+    }
 }
 
 // Rows in order of the shown time, equal times in list order. The numbers are sorted alone and
@@ -380,16 +411,7 @@ void sortByTime(std::vector<SalesRow> &rows, bool down)
             const quint64 time = quint64(rows[i].TimeKey + 1);
             keys[i] = (down ? quint64(kTimeKeyLimit) - time : time) << kPositionBits | i;
         }
-        // The orders come day by day, out of order only within a day: each day's run is sorted
-        // on its own, and the whole only when the days themselves are out of order.
-        const quint64 perDay = quint64(10000) << kPositionBits;
-        for (auto from = keys.begin(); from != keys.end();) {
-            auto to = std::find_if(from, keys.end(), [&](quint64 k) { return k / perDay != *from / perDay; });
-            std::sort(from, to);
-            from = to;
-        }
-        if (!std::is_sorted(keys.begin(), keys.end()))
-            std::sort(keys.begin(), keys.end());
+        radixSortByTime(keys);
         for (size_t i = 0; i < keys.size(); ++i)
             order[i] = size_t(keys[i] & ((quint64(1) << kPositionBits) - 1));
     } else {

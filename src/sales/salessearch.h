@@ -49,17 +49,25 @@ struct ListedCustomers {
 
 // One row of the order list. A year can list a hundred thousand orders: the row keeps its order
 // time as a number and its customer as a slot of the search's shared list, and makes the shown
-// texts only when asked.
+// texts only when asked. The list it points to is kept by the search's FoundSales (a count per
+// row would cost every row a shared count taken and given back).
 struct SalesRow {
     int Pos = 0;         // SalesIndex position
     int Customer = -1;   // slot in Customers; -1 when the customer was deleted
     qint64 TimeKey = -1; // the shown order time as the number yyyymmddhhnn; -1 when it shows none
-    std::shared_ptr<const ListedCustomers> Customers;
+    const ListedCustomers *Customers = nullptr;
 
     QString OrderTime() const; // "yyyy/mm/dd hh:nn", or "" when the stored time is no date
     QString Name() const;      // NameKana, or "削除"
     QString Tel() const;       // or "------------"
     QString Column(int column) const { return column == 0 ? OrderTime() : (column == 1 ? Name() : Tel()); }
+};
+
+// The rows a search listed, with the customers' texts they share: rows copied out of it are
+// good as long as it lives.
+struct FoundSales {
+    std::vector<SalesRow> Rows;
+    std::shared_ptr<const ListedCustomers> Customers;
 };
 
 // "yyyy/mm/dd hh:nn" of a stored date; "" when it is not a date.
@@ -88,8 +96,8 @@ class CustomerPositions
 
 // Every SalesIndex entry matching the criteria, in index order, each order read from the file
 // (through its mapping unless `reading` says otherwise; the result is the same).
-std::vector<SalesRow> SearchSales(RecordStore &records, const SearchCriteria &criteria,
-                                  SaleBytesReader::Mode reading = SaleBytesReader::Mode::Mapped);
+FoundSales SearchSales(RecordStore &records, const SearchCriteria &criteria,
+                       SaleBytesReader::Mode reading = SaleBytesReader::Mode::Mapped);
 // Stable sort by one column's text (0 order time, 1 name, 2 phone).
 void SortSalesRows(std::vector<SalesRow> &rows, int column, SortOrder order);
 // The SalesIndex positions of the rows, in list order.

@@ -103,13 +103,65 @@ bool SalesFileMapping::readPlain(qint64 recordNo, char *out)
            ReadFullyAt(int(m_file.handle()), out, kSalesRecordLength, (recordNo - 1) * kSalesRecordLength);
 }
 
-bool SalesFileMapping::readRun(qint64 firstRecordNo, qint64 lastRecordNo, std::vector<char> &out)
+bool SalesFileMapping::readRun(qint64 firstRecordNo, qint64 lastRecordNo, std::vector<char> &out) const
 {
-    if (!m_map || firstRecordNo < 1 || lastRecordNo > m_records || firstRecordNo > lastRecordNo)
+    if (!m_file.isOpen() || firstRecordNo < 1 || lastRecordNo > m_records || firstRecordNo > lastRecordNo)
         return false;
     const qint64 bytes = (lastRecordNo - firstRecordNo + 1) * kSalesRecordLength;
     out.resize(size_t(bytes));
     return ReadFullyAt(int(m_file.handle()), out.data(), bytes, (firstRecordNo - 1) * kSalesRecordLength);
+}
+
+namespace
+{
+
+// Waits until `done()`, spinning briefly first: the other side is usually a few microseconds
+// from it, far less than a sleep and a wake-up cost.
+template <typename Done> void waitUntil(Done done)
+{
+    for (int spins = 0; !done(); ++spins) {
+        if (spins < 2000) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        } else
+            std::this_thread::yield();
+    }
+}
+
+} // namespace
+
+RunsReadAhead::RunsReadAhead(const SalesFileMapping &file, std::vector<Run> runs)
+    : m_file(file), m_runs(std::move(runs)), m_thread([this] { work(); })
+{
+}
+
+RunsReadAhead::~RunsReadAhead()
+{
+    m_stop = true;
+    m_thread.join();
+}
+
+void RunsReadAhead::work()
+{
+    for (size_t k = 0; k < m_runs.size(); ++k) {
+        // The buffer of chunk k - kBuffers must have been handed back.
+        waitUntil([&] { return m_stop || k < m_handedBack.load(std::memory_order_acquire) + kBuffers; });
+        if (m_stop)
+            return;
+        const Run &run = m_runs[k];
+        m_whole[k % kBuffers] = run.first >= 1 && m_file.readRun(run.first, run.last, m_buffers[k % kBuffers]);
+        m_ready.store(k + 1, std::memory_order_release);
+    }
+}
+
+const std::vector<char> *RunsReadAhead::take(size_t k)
+{
+    m_handedBack.store(k, std::memory_order_release);
+    if (k >= m_runs.size())
+        return nullptr;
+    waitUntil([&] { return m_ready.load(std::memory_order_acquire) > k; });
+    return m_whole[k % kBuffers] ? &m_buffers[k % kBuffers] : nullptr;
 }
 
 SaleBytesReader::SaleBytesReader(RecordStore &records, Mode mode)

@@ -14,6 +14,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -52,9 +56,10 @@ class SalesFileMapping
     void unmap();
     // Reads record `recordNo` with a plain read; false when the file does not hold it whole.
     bool readPlain(qint64 recordNo, char *out);
-    // Reads records first..last with one plain read into `out`; false unless the mapping is there
-    // and the file still holds them all whole.
-    bool readRun(qint64 firstRecordNo, qint64 lastRecordNo, std::vector<char> &out);
+    // Reads records first..last with one plain read into `out`; false unless they lay within the
+    // mapping as made and the file still holds them all whole. Safe beside the other calls on
+    // another thread: it touches neither the mapping nor anything unmap() changes.
+    bool readRun(qint64 firstRecordNo, qint64 lastRecordNo, std::vector<char> &out) const;
     // Whether `records` records spread over `span` are close enough together to be read in runs.
     static bool denseEnough(qint64 span, size_t records) { return span <= 2 * qint64(records); }
 
@@ -64,10 +69,42 @@ class SalesFileMapping
     qint64 m_records = 0;
 };
 
+// The runs of a scan's chunks read on a thread of its own, a few chunks ahead of the scan: the
+// copy out of the file cache, most of such a scan's time, goes on on the second core while the
+// scan picks its fields from the chunk before.
+class RunsReadAhead
+{
+  public:
+    struct Run {
+        qint64 first = 0, last = 0; // first 0: the chunk has no run
+    };
+    RunsReadAhead(const SalesFileMapping &file, std::vector<Run> runs);
+    ~RunsReadAhead();
+    RunsReadAhead(const RunsReadAhead &) = delete;
+    RunsReadAhead &operator=(const RunsReadAhead &) = delete;
+
+    // The bytes of chunk `k`'s run once read; nullptr when it has none or it was not read whole.
+    // Asked for in order, k = 0, 1, ...: asking hands the chunks before `k` back.
+    const std::vector<char> *take(size_t k);
+
+  private:
+    static constexpr size_t kBuffers = 3;
+    void work();
+
+    const SalesFileMapping &m_file;
+    std::vector<Run> m_runs;
+    std::array<std::vector<char>, kBuffers> m_buffers;
+    std::array<bool, kBuffers> m_whole{};
+    std::atomic<size_t> m_ready{0}, m_handedBack{0};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 namespace MappedScanDetail
 {
 constexpr size_t kChunk = 256;
 constexpr size_t kAhead = 6;
+constexpr size_t kChunksWorthAThread = 8;
 
 // Scans that take fields from all over each record (a static `kReadInRuns` true) read records
 // lying close together, as a period's orders do, with one plain read per chunk: touching many
@@ -127,6 +164,23 @@ void ScanSalesRecords(SalesFileMapping &file, size_t count, RecordNoAt recordNoA
     std::array<qint64, kChunk> recordNos;
     std::array<bool, kChunk> mapped;
     std::vector<char> run;
+    // A long scan of records close together reads its runs ahead on the second core; a short
+    // one is not worth a thread.
+    std::optional<RunsReadAhead> ahead;
+    if (ReadsInRuns<Fields>() && file.isMapped() && count >= kChunksWorthAThread * kChunk) {
+        std::vector<RunsReadAhead::Run> runs;
+        for (size_t start = 0; start < count; start += kChunk) {
+            qint64 low = file.records() + 1, high = 0;
+            for (size_t i = start; i < std::min(count, start + kChunk); ++i) {
+                low = std::min<qint64>(low, recordNoAt(i));
+                high = std::max<qint64>(high, recordNoAt(i));
+            }
+            const bool dense =
+                low >= 1 && SalesFileMapping::denseEnough(high - low + 1, std::min(kChunk, count - start));
+            runs.push_back(dense ? RunsReadAhead::Run{low, high} : RunsReadAhead::Run{});
+        }
+        ahead.emplace(file, std::move(runs));
+    }
     for (size_t start = 0; start < count; start += kChunk) {
         const size_t n = std::min(kChunk, count - start);
         for (size_t i = 0; i < n; ++i)
@@ -135,10 +189,15 @@ void ScanSalesRecords(SalesFileMapping &file, size_t count, RecordNoAt recordNoA
         const auto [low, high] = std::minmax_element(recordNos.begin(), recordNos.begin() + ptrdiff_t(n));
         // A run cut short (the file shortened meanwhile) is read through the guarded mapping
         // below, which finds out what is missing.
-        if (ReadsInRuns<Fields>() && file.isMapped() && *low >= 1 &&
-            SalesFileMapping::denseEnough(*high - *low + 1, n) && file.readRun(*low, *high, run)) {
+        const std::vector<char> *bytes = nullptr;
+        if (ahead)
+            bytes = ahead->take(start / kChunk);
+        else if (ReadsInRuns<Fields>() && file.isMapped() && *low >= 1 &&
+                 SalesFileMapping::denseEnough(*high - *low + 1, n) && file.readRun(*low, *high, run))
+            bytes = &run;
+        if (bytes && file.isMapped()) {
             for (size_t i = 0; i < n; ++i) {
-                pick(run.data() + (recordNos[i] - *low) * kSalesRecordLength, fields[i]);
+                pick(bytes->data() + (recordNos[i] - *low) * kSalesRecordLength, fields[i]);
                 mapped[i] = true;
             }
         } else if (file.isMapped()) {

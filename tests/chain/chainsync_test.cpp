@@ -270,9 +270,9 @@ LocalTotals localTotals(const QString &folder, const QString &from, const QStrin
     SearchCriteria criteria;
     criteria.Start = from;
     criteria.End = to;
-    std::vector<SalesRow> rows = SearchSales(data.records, criteria);
-    SortSalesRows(rows, 0, SortOrder::Ascending);
-    const std::vector<int> positions = RowPositions(rows);
+    FoundSales found = SearchSales(data.records, criteria);
+    SortSalesRows(found.Rows, 0, SortOrder::Ascending);
+    const std::vector<int> positions = RowPositions(found.Rows);
     return {ComputeSalesTotals(data.records, data.settings.Shop.TaxRate, positions),
             ComputeStaffCollection(data.records, data.settings.Shop.TaxRate, data.settings.StaffList, positions)};
 }

@@ -112,8 +112,8 @@ bool TestPgServer::restart()
     QString out;
     // No TCP at all: the socket lives in the test's folder. fsync off: the tests stop the server
     // cleanly, and a test's database need not survive a power cut.
-    const QString options =
-        QStringLiteral("-k %1 -c listen_addresses= -c fsync=off -c full_page_writes=off").arg(m_dir->path());
+    const QString options = QStringLiteral("-k %1 -c listen_addresses= -c fsync=off -c full_page_writes=off %2")
+                                .arg(m_dir->path(), m_settings);
     if (!run(bin(QStringLiteral("pg_ctl")),
              {QStringLiteral("-D"), m_dir->path() + QStringLiteral("/data"), QStringLiteral("-l"),
               m_dir->path() + QStringLiteral("/server.log"), QStringLiteral("-o"), options, QStringLiteral("-w"),

@@ -19,6 +19,8 @@ class TestPgServer
     bool start();
     bool stop();
     bool restart(); // start again after stop()
+    // Server settings beyond the test defaults ("-c name=value ..."), for the next start.
+    void setSettings(const QString &settings) { m_settings = settings; }
     QString error() const { return m_error; }
     // The libpq URL of the database.
     QString url() const;
@@ -34,6 +36,7 @@ class TestPgServer
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_binDir;
     QString m_error;
+    QString m_settings;
     bool m_asUser = false;
     bool m_running = false;
 };

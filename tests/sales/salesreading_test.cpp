@@ -86,14 +86,22 @@ struct SalesReadingTest : SalesTest {
 
 TEST_F(SalesReadingTest, MappedReadingListsAndCountsExactlyAsReadingOneByOne)
 {
-    addTwoYears(1500);
+    // Enough orders that the whole two years, the first round, read their runs ahead on a
+    // second thread.
+    addTwoYears(2600);
     ASSERT_EQ(prompt.count(), 0);
     for (int round = 0; round < 25; ++round) {
-        const SearchCriteria c = randomPeriod();
+        SearchCriteria c = randomPeriod();
+        if (round == 0) {
+            c = SearchCriteria();
+            c.Start = "20230101";
+            c.End = "20241231";
+        }
         SCOPED_TRACE(
             QString("%1-%2 %3-%4 customer %5").arg(c.Start, c.End, c.TimeStart, c.TimeEnd, c.CustomerId).toStdString());
-        const std::vector<SalesRow> mapped = SearchSales(data.records, c, Mode::Mapped);
-        const std::vector<SalesRow> plain = SearchSales(data.records, c, Mode::PerRecord);
+        const FoundSales mappedFound = SearchSales(data.records, c, Mode::Mapped);
+        const FoundSales plainFound = SearchSales(data.records, c, Mode::PerRecord);
+        const std::vector<SalesRow> &mapped = mappedFound.Rows, &plain = plainFound.Rows;
         expectSameRows(mapped, plain);
         // The index filter against the rules read as text: dates, delivery times of day, number.
         std::vector<int> expected;
@@ -140,12 +148,16 @@ TEST_F(SalesReadingTest, MappedReadingListsAndCountsExactlyAsReadingOneByOne)
         EXPECT_EQ(itemYen, lineYen);
         EXPECT_EQ(t.TakeOutSales + t.DeliverySales, lineYen);
 
-        const StaffCollection m =
-            ComputeStaffCollection(data.records, "8", data.settings.StaffList, positions, Mode::Mapped);
-        const StaffCollection p =
-            ComputeStaffCollection(data.records, "8", data.settings.StaffList, positions, Mode::PerRecord);
-        EXPECT_EQ(m.Rows(), p.Rows());
-        EXPECT_EQ(m.MoneyText(), p.MoneyText());
+        // In the list's order too, where a period's records lie close together and are read in
+        // runs.
+        for (const std::vector<int> &order : {positions, RowPositions(mapped)}) {
+            const StaffCollection m =
+                ComputeStaffCollection(data.records, "8", data.settings.StaffList, order, Mode::Mapped);
+            const StaffCollection p =
+                ComputeStaffCollection(data.records, "8", data.settings.StaffList, order, Mode::PerRecord);
+            EXPECT_EQ(m.Rows(), p.Rows());
+            EXPECT_EQ(m.MoneyText(), p.MoneyText());
+        }
     }
     EXPECT_EQ(prompt.count(), 0);
 }
@@ -156,10 +168,11 @@ TEST_F(SalesReadingTest, AnOrderStoredSinceTheLastSearchIsListedAndCounted)
     SearchCriteria all;
     all.Start = "20230101";
     all.End = "20241231";
-    const int before = int(SearchSales(data.records, all).size());
+    const int before = int(SearchSales(data.records, all).Rows.size());
     // An order stored now lies past what an earlier reading saw of the file.
     addSale("20241231", 7, 2, {{"ラーメン", 3, 700}}, QTime(20, 0), "鈴木");
-    const std::vector<SalesRow> rows = SearchSales(data.records, all);
+    const FoundSales found = SearchSales(data.records, all);
+    const std::vector<SalesRow> &rows = found.Rows;
     ASSERT_EQ(int(rows.size()), before + 1);
     EXPECT_EQ(rows.back().OrderTime(), "2024/12/31 11:00");
     const SalesTotals t = ComputeSalesTotals(data.records, "10", {rows.back().Pos});
@@ -174,7 +187,7 @@ TEST_F(SalesReadingTest, AnOrderCutOffTheEndOfTheFileIsReportedOnceAsWhenReadOne
     SearchCriteria all;
     all.Start = "20230101";
     all.End = "20241231";
-    const std::vector<int> positions = RowPositions(SearchSales(data.records, all));
+    const std::vector<int> positions = RowPositions(SearchSales(data.records, all).Rows);
     // The file loses the second half of its last record behind the program's back.
     const QString path = data.records.filePath(RecordStore::kSalesFile);
     QFile file(path);
@@ -211,30 +224,34 @@ struct PriceInRuns {
 } // namespace
 
 // Another program cuts the sales file short while a scan reads it through the mapping: the
-// program must not die of the bus error, and must list and count exactly what is still on file.
+// program must not die of the bus error, must list only whole records as it read them, and tell
+// the loss once.
 TEST_F(SalesReadingTest, AFileCutShortDuringAMappedScanIsReportedOnceAndTheRestReadAsStored)
 {
-    for (int i = 0; i < 700; ++i)
+    // Enough records for a long scan to read its runs ahead on a second thread.
+    constexpr int kRecords = 2100;
+    for (int i = 0; i < kRecords; ++i)
         addSale(dayText(QDate(2024, 1, 1).addDays(i / 10)), qint16(1 + i % 10), 2, {{"ラーメン", 1, 100 + i}},
                 QTime(12, 0), "佐藤");
-    std::vector<int> positions;
-    for (int pos = 1; pos <= data.records.SalesCount(); ++pos)
-        positions.push_back(pos);
     const QString path = data.records.filePath(RecordStore::kSalesFile);
     const qint64 keptRecords = 300; // part of the second block of records read at once
     // Just before the cut, the same file read one record at a time: what must come out after it.
-    qint64 keptYen = 0;
-    for (int pos = 1; pos <= keptRecords; ++pos)
-        keptYen += 100 + pos - 1;
+    const auto yenUpTo = [](qint64 records) { return records * 100 + records * (records - 1) / 2; };
 
-    // Read in place through the mapping, and in runs of plain reads (the file cut again, with
-    // the same records back, for the second).
+    // Read in place through the mapping, in runs of plain reads, and in runs read ahead by a
+    // second thread (the file cut again, with the same records back, each time). The first two
+    // scan fewer records than a thread is worth.
+    enum class Way { InPlace, InRuns, InRunsReadAhead };
     const QByteArray whole = ReadBytes(path);
-    for (bool inRuns : {false, true}) {
+    for (Way way : {Way::InPlace, Way::InRuns, Way::InRunsReadAhead}) {
+        SCOPED_TRACE(int(way));
         QFile restore(path);
         ASSERT_TRUE(restore.open(QIODevice::WriteOnly) && restore.write(whole) == whole.size());
         restore.close();
         prompt.clear();
+        std::vector<int> positions;
+        for (int pos = 1; pos <= (way == Way::InRunsReadAhead ? kRecords : 1000); ++pos)
+            positions.push_back(pos);
         SaleBytesReader reader(data.records, Mode::Mapped);
         std::vector<int> visited;
         qint64 yen = 0;
@@ -249,13 +266,22 @@ TEST_F(SalesReadingTest, AFileCutShortDuringAMappedScanIsReportedOnceAndTheRestR
             visited.push_back(pos);
             yen += price.yen;
         };
-        if (inRuns)
-            reader.Scan<PriceInRuns>(positions, pick, use);
-        else
+        if (way == Way::InPlace)
             reader.Scan<PriceInPlace>(positions, pick, use);
-        EXPECT_EQ(int(visited.size()), keptRecords) << inRuns;
-        EXPECT_EQ(visited.back(), keptRecords);
-        EXPECT_EQ(yen, keptYen);
+        else
+            reader.Scan<PriceInRuns>(positions, pick, use);
+        // Records read ahead before the cut are listed as they were then read; every record is
+        // listed whole or not at all, in order, and the loss is told once.
+        const int listed = int(visited.size());
+        if (way == Way::InRunsReadAhead) {
+            EXPECT_GE(listed, keptRecords);
+            EXPECT_LT(listed, kRecords);
+        } else {
+            EXPECT_EQ(listed, keptRecords);
+        }
+        ASSERT_FALSE(visited.empty());
+        EXPECT_EQ(visited.back(), listed);
+        EXPECT_EQ(yen, yenUpTo(listed));
         ASSERT_EQ(prompt.count(), 1);
         EXPECT_EQ(prompt.last().text, ErrorBoxText(10, "売上データの読み込みエラー"));
     }
@@ -265,7 +291,8 @@ TEST_F(SalesReadingTest, AFileCutShortDuringAMappedScanIsReportedOnceAndTheRestR
     SearchCriteria all;
     all.Start = "20240101";
     all.End = "20241231";
-    const std::vector<SalesRow> rows = SearchSales(data.records, all);
+    const FoundSales found = SearchSales(data.records, all);
+    const std::vector<SalesRow> &rows = found.Rows;
     EXPECT_EQ(int(rows.size()), keptRecords);
     EXPECT_EQ(prompt.count(), 1);
 }
@@ -360,7 +387,8 @@ TEST_F(SalesReadingTest, CustomerNumbersFarAboveTheRestAreClassedAsTheIndexHolds
     addSale("20240510", 3, 5000002, {{"ライス", 1, 200}}); // no such customer
     SearchCriteria day;
     day.Start = day.End = "20240510";
-    const std::vector<SalesRow> rows = SearchSales(data.records, day);
+    const FoundSales found = SearchSales(data.records, day);
+    const std::vector<SalesRow> &rows = found.Rows;
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].Name(), "ﾀﾅｶ");
     EXPECT_EQ(rows[2].Name(), "削除");

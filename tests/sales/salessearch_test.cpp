@@ -43,28 +43,29 @@ TEST_F(SalesTest, Search_DateRangeDeliveryTimeAndCustomerRules)
             [](SalesRecord &s) { s.DoneTime = at(QDate(2024, 5, 10), QTime(9, 15)); });
 
     // One day, all day: the undelivered order is not found, the deleted customer's is.
-    std::vector<SalesRow> rows = SearchSales(data.records, period("20240510", "20240510"));
+    FoundSales found = SearchSales(data.records, period("20240510", "20240510"));
+    std::vector<SalesRow> &rows = found.Rows;
     EXPECT_EQ(names(rows), QStringList({"2024/05/10 11:00 ｽｽﾞｷ ﾊﾅｺ", "2024/05/10 11:00 削除"}));
     EXPECT_EQ(rows[1].Tel(), "------------");
     EXPECT_EQ(rows[0].Tel(), "0398765432");
     EXPECT_EQ(rows[0].Pos, 2);
 
     // Slot 11:00-14:00 filters on the delivery's time of day: 14:00:00 in, 14:00:30 out.
-    rows = SearchSales(data.records, period("20240509", "20240512", "110000", "140000"));
+    found = SearchSales(data.records, period("20240509", "20240512", "110000", "140000"));
     EXPECT_EQ(names(rows),
               QStringList({"2024/05/09 11:00 ﾔﾏﾀﾞ ﾀﾛｳ", "2024/05/10 11:00 削除", "2024/05/11 11:00 ｽｽﾞｷ ﾊﾅｺ"}));
-    rows = SearchSales(data.records, period("20240509", "20240509", "090000", "100000"));
+    found = SearchSales(data.records, period("20240509", "20240509", "090000", "100000"));
     EXPECT_EQ(rows.size(), 1u);
 
     // Range edges are inclusive; the customer number is compared as plain decimal text.
     // A delivery completed at exactly midnight reads like an unset time and is never found.
-    EXPECT_EQ(SearchSales(data.records, period("20240509", "20240512")).size(), 5u);
-    EXPECT_EQ(SearchSales(data.records, period("20240511", "20240512", "000000", "235959", "12")).size(), 1u);
-    EXPECT_EQ(SearchSales(data.records, period("20240501", "20240531", "000000", "235959", "00012")).size(), 0u);
-    EXPECT_TRUE(SearchSales(data.records, period("20240601", "20240630")).empty());
+    EXPECT_EQ(SearchSales(data.records, period("20240509", "20240512")).Rows.size(), 5u);
+    EXPECT_EQ(SearchSales(data.records, period("20240511", "20240512", "000000", "235959", "12")).Rows.size(), 1u);
+    EXPECT_EQ(SearchSales(data.records, period("20240501", "20240531", "000000", "235959", "00012")).Rows.size(), 0u);
+    EXPECT_TRUE(SearchSales(data.records, period("20240601", "20240630")).Rows.empty());
 
     // Sorting by name keeps equal names in list order; a second sort reverses.
-    rows = SearchSales(data.records, period("20240509", "20240512"));
+    found = SearchSales(data.records, period("20240509", "20240512"));
     SortSalesRows(rows, 0, SortOrder::Descending);
     EXPECT_EQ(rows.front().OrderTime(), "2024/05/11 11:00");
     SortSalesRows(rows, 1, SortOrder::Ascending);

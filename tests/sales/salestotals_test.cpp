@@ -189,12 +189,12 @@ TEST_F(SalesTotalsTest, ADeliveryInTheLastSecondBeforeMidnightCountsEverywhere)
 
     SearchCriteria day;
     day.Start = day.End = QStringLiteral("20240510");
-    const std::vector<SalesRow> rows = SearchSales(data.records, day);
-    ASSERT_EQ(rows.size(), 2u);
-    const SalesTotals t = ComputeSalesTotals(data.records, "5", RowPositions(rows));
+    const std::vector<int> positions = RowPositions(SearchSales(data.records, day).Rows);
+    ASSERT_EQ(positions.size(), 2u);
+    const SalesTotals t = ComputeSalesTotals(data.records, "5", positions);
     EXPECT_EQ(t.DeliveryCount, 2);
     EXPECT_EQ(t.DeliverySales, 1300);
-    const StaffCollection c = ComputeStaffCollection(data.records, "5", data.settings.StaffList, RowPositions(rows));
+    const StaffCollection c = ComputeStaffCollection(data.records, "5", data.settings.StaffList, positions);
     EXPECT_EQ(c.CountText(), "2件");
 
     // The sales chart reads the same time of day from its copy of the file.

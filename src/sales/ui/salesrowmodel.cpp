@@ -1,9 +1,10 @@
 #include "sales/ui/salesrowmodel.h"
 
-void SalesRowModel::setRows(std::vector<SalesRow> rows)
+void SalesRowModel::setRows(FoundSales found)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_rows = std::move(found.Rows);
+    m_customers = std::move(found.Customers);
     SortSalesRows(m_rows, m_column, m_order);
     endResetModel();
 }

@@ -11,7 +11,7 @@ class SalesRowModel : public QAbstractTableModel
   public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRows(std::vector<SalesRow> rows);
+    void setRows(FoundSales found);
     const std::vector<SalesRow> &rows() const { return m_rows; }
     const SalesRow *rowAt(int row) const;
     void removeRowAt(int row);
@@ -27,6 +27,7 @@ class SalesRowModel : public QAbstractTableModel
 
   private:
     std::vector<SalesRow> m_rows;
+    std::shared_ptr<const ListedCustomers> m_customers; // what the rows' customer slots name
     int m_column = 0;
     SortOrder m_order = SortOrder::Ascending;
 };
