@@ -112,25 +112,6 @@ bool SalesFileMapping::readRun(qint64 firstRecordNo, qint64 lastRecordNo, std::v
     return ReadFullyAt(int(m_file.handle()), out.data(), bytes, (firstRecordNo - 1) * kSalesRecordLength);
 }
 
-namespace
-{
-
-// Waits until `done()`, spinning briefly first: the other side is usually a few microseconds
-// from it, far less than a sleep and a wake-up cost.
-template <typename Done> void waitUntil(Done done)
-{
-    for (int spins = 0; !done(); ++spins) {
-        if (spins < 2000) {
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#endif
-        } else
-            std::this_thread::yield();
-    }
-}
-
-} // namespace
-
 RunsReadAhead::RunsReadAhead(const SalesFileMapping &file, std::vector<Run> runs)
     : m_file(file), m_runs(std::move(runs)), m_thread([this] { work(); })
 {
@@ -139,28 +120,55 @@ RunsReadAhead::RunsReadAhead(const SalesFileMapping &file, std::vector<Run> runs
 RunsReadAhead::~RunsReadAhead()
 {
     m_stop = true;
+    // A count past every chunk wakes the reader wherever it waits.
+    m_handedBack.store(unsigned(m_runs.size() + kBuffers), std::memory_order_release);
+    m_handedBack.notify_one();
     m_thread.join();
 }
 
+namespace
+{
+
+// Waits until `count` passes `done(count)`: a few microseconds of spinning first, about what the
+// other side usually needs, then asleep on the count (a longer spin, with both threads on one
+// core or the other one stalled, keeps the other side from the work waited for).
+template <typename Done> void waitFor(std::atomic<unsigned> &count, Done done)
+{
+    for (int spins = 0; spins < 256; ++spins) {
+        if (done(count.load(std::memory_order_acquire)))
+            return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    for (unsigned seen = count.load(std::memory_order_acquire); !done(seen);
+         seen = count.load(std::memory_order_acquire))
+        count.wait(seen, std::memory_order_acquire);
+}
+
+} // namespace
+
 void RunsReadAhead::work()
 {
-    for (size_t k = 0; k < m_runs.size(); ++k) {
+    for (unsigned k = 0; k < m_runs.size(); ++k) {
         // The buffer of chunk k - kBuffers must have been handed back.
-        waitUntil([&] { return m_stop || k < m_handedBack.load(std::memory_order_acquire) + kBuffers; });
+        waitFor(m_handedBack, [k](unsigned back) { return k < back + kBuffers; });
         if (m_stop)
             return;
         const Run &run = m_runs[k];
         m_whole[k % kBuffers] = run.first >= 1 && m_file.readRun(run.first, run.last, m_buffers[k % kBuffers]);
         m_ready.store(k + 1, std::memory_order_release);
+        m_ready.notify_one();
     }
 }
 
 const std::vector<char> *RunsReadAhead::take(size_t k)
 {
-    m_handedBack.store(k, std::memory_order_release);
+    m_handedBack.store(unsigned(k), std::memory_order_release);
+    m_handedBack.notify_one();
     if (k >= m_runs.size())
         return nullptr;
-    waitUntil([&] { return m_ready.load(std::memory_order_acquire) > k; });
+    waitFor(m_ready, [k](unsigned ready) { return ready > k; });
     return m_whole[k % kBuffers] ? &m_buffers[k % kBuffers] : nullptr;
 }
 

@@ -95,7 +95,8 @@ class RunsReadAhead
     std::vector<Run> m_runs;
     std::array<std::vector<char>, kBuffers> m_buffers;
     std::array<bool, kBuffers> m_whole{};
-    std::atomic<size_t> m_ready{0}, m_handedBack{0};
+    // Chunks read, and chunks the scan is done with (4 bytes: their waits sleep on a futex).
+    std::atomic<unsigned> m_ready{0}, m_handedBack{0};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

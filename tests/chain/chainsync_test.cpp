@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <libpq-fe.h>
@@ -589,6 +590,33 @@ TEST(ChainErrorText, LibpqsFailuresAreToldTheStaffByWhatTheyCanDoAboutThem)
     // Anything else keeps the server's first line for whoever supports the shop.
     EXPECT_EQ(said("ERROR:  out of shared memory\nHINT:  more"),
               QStringLiteral("本部への送信に失敗しました。（ERROR:  out of shared memory）"));
+}
+
+// A shop's own login, whose password the server checks: the connection test tells the staff a
+// wrong password in their words, and lets the right one in, with its blank, quote and backslash
+// reaching the server as entered.
+TEST_F(ChainSyncTest, TheConnectionTestTellsAWrongPasswordAndLetsTheRightOneIn)
+{
+    server->query(QStringLiteral("CREATE ROLE shop_login LOGIN PASSWORD 'p w''\\x'; "
+                                 "GRANT SELECT ON shops TO shop_login"));
+    ASSERT_TRUE(server->checkPasswords());
+    ChainSettings settings = testServerSettings(*server, QStringLiteral("LOGIN"));
+    settings.user = QStringLiteral("shop_login");
+    QTemporaryDir folder;
+    const auto test = [&](const QString &password) {
+        ChainJob job;
+        job.conninfo = settings.ConnectionString(password);
+        job.folder = folder.path();
+        job.shopCode = settings.shopCode;
+        job.db = std::make_shared<PgConnection>();
+        return ChainJobs::TestConnection(job);
+    };
+    const ChainOutcome wrong = test(QStringLiteral("p w'x"));
+    EXPECT_FALSE(wrong.ok);
+    EXPECT_EQ(ChainErrorText(wrong.error), QStringLiteral("ユーザー名かパスワードが違います。"))
+        << wrong.error.toStdString();
+    const ChainOutcome right = test(QStringLiteral("p w'\\x"));
+    EXPECT_TRUE(right.ok) << right.error.toStdString();
 }
 
 TEST_F(ChainSyncTest, ADatabaseOfTheFirstSchemaUpgradedReportsItsShopsTotalsAndKeepsThemAsChangesArrive)

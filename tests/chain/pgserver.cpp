@@ -136,6 +136,15 @@ bool TestPgServer::stop()
                 QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")});
 }
 
+bool TestPgServer::checkPasswords()
+{
+    // Rewritten in place, so that the file keeps the owner the server reads it as.
+    QFile hba(m_dir->path() + QStringLiteral("/data/pg_hba.conf"));
+    return hba.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           hba.write("local all chain trust\nlocal all all scram-sha-256\n") > 0 && (hba.close(), true) &&
+           query(QStringLiteral("SELECT pg_reload_conf()")) == QLatin1String("t");
+}
+
 QString TestPgServer::url() const
 {
     return QStringLiteral("postgresql:///chain?host=%1&user=chain").arg(m_dir->path());

@@ -26,6 +26,8 @@ class TestPgServer
     QString url() const;
     // The folder of the server's socket (libpq's "host" for it); the port is PostgreSQL's usual one.
     QString socketDir() const { return m_dir->path(); }
+    // From now on every role but the tests' own "chain" logs in with its password.
+    bool checkPasswords();
     // Runs one SQL text through psql and gives its unaligned output ("" on failure).
     QString query(const QString &sql) const;
 
