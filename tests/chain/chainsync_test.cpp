@@ -2,6 +2,7 @@
 // each shop's records and totals to the yen, after stops of the server, of the sender, and with a
 // damaged outbox tail.
 #include "../admin/adminsupport.h"
+#include "app/chainwiring.h"
 #include "backup/passwordstore.h"
 #include "chain/chainpassword.h"
 #include "chain/chainreport.h"
@@ -25,6 +26,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -590,6 +592,44 @@ TEST(ChainErrorText, LibpqsFailuresAreToldTheStaffByWhatTheyCanDoAboutThem)
     // Anything else keeps the server's first line for whoever supports the shop.
     EXPECT_EQ(said("ERROR:  out of shared memory\nHINT:  more"),
               QStringLiteral("本部への送信に失敗しました。（ERROR:  out of shared memory）"));
+}
+
+// Work ends: what the day left in the outbox goes to the head office before the program ends;
+// with the server down the program still ends, told once, the day's changes kept for the next
+// start.
+TEST_F(ChainSyncTest, AtTheEndOfWorkTheDaysChangesAreSentAndADownServerDoesNotHoldTheEndUp)
+{
+    ScratchPreferences prefs;
+    SetChainPasswordStore(std::make_unique<MemoryPasswordStore>());
+    TestPrompt prompt;
+    ChainShop shop(37);
+    shop.addCustomers(10);
+    testServerSettings(*server, QStringLiteral("ENDDAY")).Save();
+    AppData data(shop.folder());
+    QLabel status;
+    ChainWiring wiring(data, &status);
+
+    shop.workADay(QStringLiteral("20110401"), 20);
+    wiring.SendAtEndOfWork(nullptr);
+    EXPECT_EQ(serverSums(QStringLiteral("ENDDAY")), localSums(shop));
+    EXPECT_EQ(ChainJobs::WaitingEntries(shop.folder()), 0);
+    EXPECT_EQ(prompt.count(), 0);
+
+    ASSERT_TRUE(server->stop());
+    shop.workADay(QStringLiteral("20110402"), 5);
+    const qint64 waiting = ChainJobs::WaitingEntries(shop.folder());
+    EXPECT_GT(waiting, 0);
+    QElapsedTimer ending;
+    ending.start();
+    wiring.SendAtEndOfWork(nullptr);
+    // A generous bound: a socket that is gone fails at once, a cut cable within the timeout.
+    EXPECT_LT(ending.elapsed(), 30000);
+    EXPECT_EQ(ChainJobs::WaitingEntries(shop.folder()), waiting);
+    ASSERT_EQ(prompt.count(), 1);
+    EXPECT_TRUE(prompt.last().text.startsWith(
+        QStringLiteral("本部のサーバーにつながりません。回線と、サーバーが動いているかを確かめて下さい。")))
+        << prompt.last().text.toStdString();
+    ASSERT_TRUE(server->restart());
 }
 
 // A shop's own login, whose password the server checks: the connection test tells the staff a
