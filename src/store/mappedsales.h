@@ -69,9 +69,9 @@ class SalesFileMapping
     qint64 m_records = 0;
 };
 
-// The runs of a scan's chunks read on a thread of its own, a few chunks ahead of the scan: the
-// copy out of the file cache, most of such a scan's time, goes on on the second core while the
-// scan picks its fields from the chunk before.
+// Runs of records read on a thread of its own, a few ahead of the scan that asks for them: a scan
+// hands it every other chunk's run, so that the copying out of the file cache, most of such a
+// scan's time, is shared by both cores.
 class RunsReadAhead
 {
   public:
@@ -83,8 +83,8 @@ class RunsReadAhead
     RunsReadAhead(const RunsReadAhead &) = delete;
     RunsReadAhead &operator=(const RunsReadAhead &) = delete;
 
-    // The bytes of chunk `k`'s run once read; nullptr when it has none or it was not read whole.
-    // Asked for in order, k = 0, 1, ...: asking hands the chunks before `k` back.
+    // The bytes of run `k` once read; nullptr when it has none or it was not read whole. Asked
+    // for in order, k = 0, 1, ...: asking hands the runs before `k` back.
     const std::vector<char> *take(size_t k);
 
   private:
@@ -165,19 +165,22 @@ void ScanSalesRecords(SalesFileMapping &file, size_t count, RecordNoAt recordNoA
     std::array<qint64, kChunk> recordNos;
     std::array<bool, kChunk> mapped;
     std::vector<char> run;
-    // A long scan of records close together reads its runs ahead on the second core; a short
-    // one is not worth a thread.
+    // A long scan of records close together shares the reading of its runs with a second thread,
+    // which reads every other chunk's run ahead of the scan while the scan reads the chunks in
+    // between itself and picks the fields of all: copying out of the file cache is most of such
+    // a scan's time. A short scan is not worth a thread.
+    const auto readAhead = [](size_t start) { return start / kChunk % 2 == 1; };
     std::optional<RunsReadAhead> ahead;
     if (ReadsInRuns<Fields>() && file.isMapped() && count >= kChunksWorthAThread * kChunk) {
         std::vector<RunsReadAhead::Run> runs;
-        for (size_t start = 0; start < count; start += kChunk) {
+        for (size_t start = kChunk; start < count; start += 2 * kChunk) {
+            const size_t n = std::min(kChunk, count - start);
             qint64 low = file.records() + 1, high = 0;
-            for (size_t i = start; i < std::min(count, start + kChunk); ++i) {
+            for (size_t i = start; i < start + n; ++i) {
                 low = std::min<qint64>(low, recordNoAt(i));
                 high = std::max<qint64>(high, recordNoAt(i));
             }
-            const bool dense =
-                low >= 1 && SalesFileMapping::denseEnough(high - low + 1, std::min(kChunk, count - start));
+            const bool dense = low >= 1 && SalesFileMapping::denseEnough(high - low + 1, n);
             runs.push_back(dense ? RunsReadAhead::Run{low, high} : RunsReadAhead::Run{});
         }
         ahead.emplace(file, std::move(runs));
@@ -191,8 +194,8 @@ void ScanSalesRecords(SalesFileMapping &file, size_t count, RecordNoAt recordNoA
         // A run cut short (the file shortened meanwhile) is read through the guarded mapping
         // below, which finds out what is missing.
         const std::vector<char> *bytes = nullptr;
-        if (ahead)
-            bytes = ahead->take(start / kChunk);
+        if (ahead && readAhead(start))
+            bytes = ahead->take(start / (2 * kChunk));
         else if (ReadsInRuns<Fields>() && file.isMapped() && *low >= 1 &&
                  SalesFileMapping::denseEnough(*high - *low + 1, n) && file.readRun(*low, *high, run))
             bytes = &run;
