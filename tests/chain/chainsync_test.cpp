@@ -7,6 +7,7 @@
 #include "chain/chainpassword.h"
 #include "chain/chainreport.h"
 #include "chain/chainservice.h"
+#include "chain/ui/chainpage.h"
 #include "chain/chainschema.h"
 #include "chain/pgconnection.h"
 #include "chainshop.h"
@@ -27,6 +28,11 @@
 #include <QSet>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -37,6 +43,7 @@
 
 #include <map>
 #include <random>
+#include <set>
 
 using ::testing::HasSubstr;
 
@@ -592,6 +599,46 @@ TEST(ChainErrorText, LibpqsFailuresAreToldTheStaffByWhatTheyCanDoAboutThem)
     // Anything else keeps the server's first line for whoever supports the shop.
     EXPECT_EQ(said("ERROR:  out of shared memory\nHINT:  more"),
               QStringLiteral("本部への送信に失敗しました。（ERROR:  out of shared memory）"));
+}
+
+// Joining from the head office tab: the progress dialog follows the load chunk by chunk and
+// closes with the result, told in a box.
+TEST_F(ChainSyncTest, TheHeadOfficeTabJoinsAShopWithAProgressDialogThatFollowsTheLoad)
+{
+    ScratchPreferences prefs;
+    SetChainPasswordStore(std::make_unique<MemoryPasswordStore>());
+    TestPrompt prompt;
+    ChainShop shop(43, 300, 45000); // three chunks of orders
+    ChainService sender(shop.folder(), nullptr);
+    ChainPage page(&sender);
+    page.show();
+    const ChainSettings settings = testServerSettings(*server, QStringLiteral("TAB"));
+    page.txtChainHost->setText(settings.host);
+    page.txtChainDatabase->setText(settings.database);
+    page.txtChainShop->setText(settings.shopCode);
+    page.txtChainUser->setText(settings.user);
+    page.chkChainTls->setChecked(false);
+
+    QTest::mouseClick(page.cmdChainJoin, Qt::LeftButton);
+    ASSERT_EQ(prompt.count(), 1) << "the staff are asked first";
+    const QPointer<QProgressDialog> dialog = page.findChild<QProgressDialog *>(QStringLiteral("dlgChainJoin"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    const int whole = dialog->maximum();
+    std::set<int> shown;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (dialog)
+                shown.insert(dialog->value());
+            return prompt.count() == 2;
+        },
+        120000));
+    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("注文 45000件"))) << prompt.last().text.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 5000)) << "closed with the result";
+    // Between nothing and the whole, as the chunks went in.
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](int v) { return v > 0 && v < whole; })) << shown.size();
+    EXPECT_EQ(ChainSettings::Load().shopCode, QStringLiteral("TAB")) << "what was shown is stored";
+    EXPECT_EQ(serverSums(QStringLiteral("TAB")), localSums(shop));
 }
 
 // Work ends: what the day left in the outbox goes to the head office before the program ends;
