@@ -53,6 +53,7 @@ SalesFileMapping::SalesFileMapping(const QString &path, bool map) : m_file(path)
 {
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return;
+    m_fd = m_file.handle();
     m_records = m_file.size() / kSalesRecordLength;
     // Only whole records are mapped; the store's own writes reach the mapping through the
     // shared file cache, and records added later are read the plain way.
@@ -105,11 +106,11 @@ bool SalesFileMapping::readPlain(qint64 recordNo, char *out)
 
 bool SalesFileMapping::readRun(qint64 firstRecordNo, qint64 lastRecordNo, std::vector<char> &out) const
 {
-    if (!m_file.isOpen() || firstRecordNo < 1 || lastRecordNo > m_records || firstRecordNo > lastRecordNo)
+    if (m_fd < 0 || firstRecordNo < 1 || lastRecordNo > m_records || firstRecordNo > lastRecordNo)
         return false;
     const qint64 bytes = (lastRecordNo - firstRecordNo + 1) * kSalesRecordLength;
     out.resize(size_t(bytes));
-    return ReadFullyAt(int(m_file.handle()), out.data(), bytes, (firstRecordNo - 1) * kSalesRecordLength);
+    return ReadFullyAt(m_fd, out.data(), bytes, (firstRecordNo - 1) * kSalesRecordLength);
 }
 
 RunsReadAhead::RunsReadAhead(const SalesFileMapping &file, std::vector<Run> runs)

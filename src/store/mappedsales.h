@@ -65,6 +65,7 @@ class SalesFileMapping
 
   private:
     QFile m_file;
+    int m_fd = -1; // the open file's descriptor, which readRun() uses on other threads too
     const char *m_map = nullptr;
     qint64 m_records = 0;
 };
