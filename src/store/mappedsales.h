@@ -166,15 +166,11 @@ void ScanSalesRecords(SalesFileMapping &file, size_t count, RecordNoAt recordNoA
     std::array<qint64, kChunk> recordNos;
     std::array<bool, kChunk> mapped;
     std::vector<char> run;
-    // A long scan of records close together shares the reading of its runs with a second thread,
-    // which reads every other chunk's run ahead of the scan while the scan reads the chunks in
-    // between itself and picks the fields of all: copying out of the file cache is most of such
-    // a scan's time. A short scan is not worth a thread.
-    const auto readAhead = [](size_t start) { return start / kChunk % 2 == 1; };
-    std::optional<RunsReadAhead> ahead;
-    if (ReadsInRuns<Fields>() && file.isMapped() && count >= kChunksWorthAThread * kChunk) {
-        std::vector<RunsReadAhead::Run> runs;
-        for (size_t start = kChunk; start < count; start += 2 * kChunk) {
+    // The run of each chunk, for a scan that reads in runs: its records' first and last, when
+    // they lie close enough together to be read at once (Run{} when not).
+    std::vector<RunsReadAhead::Run> runs;
+    if (ReadsInRuns<Fields>() && file.isMapped()) {
+        for (size_t start = 0; start < count; start += kChunk) {
             const size_t n = std::min(kChunk, count - start);
             qint64 low = file.records() + 1, high = 0;
             for (size_t i = start; i < start + n; ++i) {
@@ -184,25 +180,34 @@ void ScanSalesRecords(SalesFileMapping &file, size_t count, RecordNoAt recordNoA
             const bool dense = low >= 1 && SalesFileMapping::denseEnough(high - low + 1, n);
             runs.push_back(dense ? RunsReadAhead::Run{low, high} : RunsReadAhead::Run{});
         }
-        ahead.emplace(file, std::move(runs));
+    }
+    // A long scan shares the reading of its runs with a second thread, which reads every other
+    // chunk's run ahead of the scan while the scan reads the chunks in between itself and picks
+    // the fields of all: copying out of the file cache is most of such a scan's time. A short
+    // scan is not worth a thread.
+    std::optional<RunsReadAhead> ahead;
+    if (runs.size() >= kChunksWorthAThread) {
+        std::vector<RunsReadAhead::Run> everyOther;
+        for (size_t k = 1; k < runs.size(); k += 2)
+            everyOther.push_back(runs[k]);
+        ahead.emplace(file, std::move(everyOther));
     }
     for (size_t start = 0; start < count; start += kChunk) {
-        const size_t n = std::min(kChunk, count - start);
+        const size_t n = std::min(kChunk, count - start), k = start / kChunk;
         for (size_t i = 0; i < n; ++i)
             recordNos[i] = recordNoAt(start + i);
         mapped.fill(false);
-        const auto [low, high] = std::minmax_element(recordNos.begin(), recordNos.begin() + ptrdiff_t(n));
+        const RunsReadAhead::Run span = k < runs.size() ? runs[k] : RunsReadAhead::Run{};
         // A run cut short (the file shortened meanwhile) is read through the guarded mapping
         // below, which finds out what is missing.
         const std::vector<char> *bytes = nullptr;
-        if (ahead && readAhead(start))
-            bytes = ahead->take(start / (2 * kChunk));
-        else if (ReadsInRuns<Fields>() && file.isMapped() && *low >= 1 &&
-                 SalesFileMapping::denseEnough(*high - *low + 1, n) && file.readRun(*low, *high, run))
+        if (ahead && k % 2 == 1)
+            bytes = ahead->take(k / 2);
+        else if (span.first >= 1 && file.isMapped() && file.readRun(span.first, span.last, run))
             bytes = &run;
         if (bytes && file.isMapped()) {
             for (size_t i = 0; i < n; ++i) {
-                pick(bytes->data() + (recordNos[i] - *low) * kSalesRecordLength, fields[i]);
+                pick(bytes->data() + (recordNos[i] - span.first) * kSalesRecordLength, fields[i]);
                 mapped[i] = true;
             }
         } else if (file.isMapped()) {

@@ -139,10 +139,13 @@ bool TestPgServer::stop()
 bool TestPgServer::checkPasswords()
 {
     // Rewritten in place, so that the file keeps the owner the server reads it as.
-    QFile hba(m_dir->path() + QStringLiteral("/data/pg_hba.conf"));
-    return hba.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           hba.write("local all chain trust\nlocal all all scram-sha-256\n") > 0 && (hba.close(), true) &&
-           query(QStringLiteral("SELECT pg_reload_conf()")) == QLatin1String("t");
+    {
+        QFile hba(m_dir->path() + QStringLiteral("/data/pg_hba.conf"));
+        if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            hba.write("local all chain trust\nlocal all all scram-sha-256\n") <= 0)
+            return false;
+    }
+    return query(QStringLiteral("SELECT pg_reload_conf()")) == QLatin1String("t");
 }
 
 QString TestPgServer::url() const
