@@ -49,7 +49,9 @@ TEST_F(DeviceBookTest, SessionsRevokeAtOnceExpireUnusedAndAreNotStoredInTheFile)
     EXPECT_NE(a->device.requestToken, a->token);
     ASSERT_TRUE(book.SessionFor(a->token));
     EXPECT_EQ(book.SessionFor(b->token)->staff, "田中");
-    EXPECT_FALSE(book.SessionFor(a->token.left(31) + "0"));
+    // One character changed, whatever the token happened to end with.
+    const QChar last = a->token.back() == '0' ? '1' : '0';
+    EXPECT_FALSE(book.SessionFor(a->token.left(31) + last));
 
     const QByteArray file = folder.read(DeviceBook::kFileName);
     EXPECT_FALSE(file.contains(a->token.toLatin1())) << "a copy of the file would let a phone in";
