@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -42,8 +43,21 @@ QString titleOnScreen(QWidget *w)
 void expectFits(QWidget *w, const QString &name)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << name.toStdString();
-    // The window manager frames and places the window; the program then fits it once more.
-    QTest::qWait(400);
+    // The window manager frames and places the window; the program then fits it once more. On a
+    // loaded machine that takes a while: the frame is read once it has kept still for 400 ms.
+    QRect last = w->frameGeometry();
+    QElapsedTimer still;
+    still.start();
+    (void)QTest::qWaitFor(
+        [&] {
+            const QRect now = w->frameGeometry();
+            if (now != last || now.width() <= 1) {
+                last = now;
+                still.restart();
+            }
+            return still.elapsed() >= 400;
+        },
+        5000);
     const QRect available = w->screen()->availableGeometry();
     EXPECT_TRUE(available.contains(w->frameGeometry()))
         << name.toStdString() << ": " << describe(w->frameGeometry()).toStdString() << " outside "

@@ -42,6 +42,9 @@ void ClickWithPointer(QWidget *w);
 // it is off (Mozc starts in direct input): a probe letter shows whether it composes. False when
 // the input method never began composing.
 bool FocusWithKanaInput(QLineEdit *field);
+// Empties the focused `field` as a person does, ctrl+a then BackSpace; pressed again when the
+// keys were lost on a loaded machine. False when the field still holds text.
+bool EraseWithKeys(QLineEdit *field);
 // The field's text as a person copies it: ctrl+a, ctrl+c, then the clipboard read by another
 // program.
 QString CopiedText(QLineEdit *field);

@@ -404,7 +404,7 @@ TEST_F(DesktopTyping, ReadingIsTheSoundOfTheCommittedWord)
                               const std::function<bool(const QString &)> &until = {}) {
         // A new name each time: the old one selected and removed.
         if (!dialog.txtName->text().isEmpty()) {
-            PressKeys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+            EXPECT_TRUE(EraseWithKeys(dialog.txtName));
             EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.txtNameKana->text().isEmpty(); }, 3000));
         }
         compose(
@@ -429,8 +429,7 @@ TEST_F(DesktopTyping, ReadingIsTheSoundOfTheCommittedWord)
     // A reading typed by hand in hiragana is kept as half-width katakana, as the search reads it.
     ClickWithPointer(dialog.txtNameKana);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.txtNameKana->hasFocus(); }, 3000));
-    PressKeys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.txtNameKana->text().isEmpty(); }, 3000));
+    ASSERT_TRUE(EraseWithKeys(dialog.txtNameKana));
     compose(dialog.txtNameKana, QStringLiteral("tenndonn"),
             [](const QString &p) { return p == QStringLiteral("てんどん"); });
     expectText(dialog.txtNameKana, QStringLiteral("ﾃﾝﾄﾞﾝ"));
