@@ -19,7 +19,6 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -39,34 +38,21 @@ QString titleOnScreen(QWidget *w)
 }
 
 // `w` (a window of its own) lies whole on the available area, frame included, and a dialog has
-// the room its title needs.
-void expectFits(QWidget *w, const QString &name)
+// the room its title needs. Gives the window with its frame.
+QRect expectFits(QWidget *w, const QString &name)
 {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << name.toStdString();
-    // The window manager frames and places the window; the program then fits it once more. On a
-    // loaded machine that takes a while: the frame is read once it has kept still for 400 ms.
-    QRect last = w->frameGeometry();
-    QElapsedTimer still;
-    still.start();
-    (void)QTest::qWaitFor(
-        [&] {
-            const QRect now = w->frameGeometry();
-            if (now != last || now.width() <= 1) {
-                last = now;
-                still.restart();
-            }
-            return still.elapsed() >= 400;
-        },
-        5000);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w)) << name.toStdString();
+    // The window manager frames and places the window; the program then fits it once more.
+    const QRect outer = frameOnScreen(w);
     const QRect available = w->screen()->availableGeometry();
-    EXPECT_TRUE(available.contains(w->frameGeometry()))
-        << name.toStdString() << ": " << describe(w->frameGeometry()).toStdString() << " outside "
-        << describe(available).toStdString();
+    EXPECT_TRUE(available.contains(outer)) << name.toStdString() << ": " << describe(outer).toStdString() << " outside "
+                                           << describe(available).toStdString();
     if (qobject_cast<QDialog *>(w))
         EXPECT_GE(w->width(), TitleBarWidth(w->windowTitle()))
             << name.toStdString() << ": title \"" << w->windowTitle().toStdString() << "\" cut";
-    report(QStringLiteral("%1 %2").arg(name, describe(w->frameGeometry())));
+    report(QStringLiteral("%1 %2").arg(name, describe(outer)));
     shoot(name);
+    return outer;
 }
 
 // A child window lies whole inside the frame's working area.
@@ -117,6 +103,7 @@ TEST_F(DesktopWindows, EveryWindowFitsTheScreen)
     report(QStringLiteral("main title %1").arg(title.trimmed()));
     shoot(QStringLiteral("main"));
     mdi()->activeSubWindow()->showNormal();
+    const QRect frameOuter = frameOnScreen(frame.get());
 
     for (const CommandRow &row : CommandTable()) {
         const CommandHandler *handler = FindCommand(row.command);
@@ -126,11 +113,10 @@ TEST_F(DesktopWindows, EveryWindowFitsTheScreen)
             bool seen = false;
             ModalHandler dialog([&](QWidget *w) {
                 seen = true;
-                expectFits(w, row.objectName);
+                const QRect outer = expectFits(w, row.objectName);
                 // Over the middle of the frame, where the clerk is looking, when it has room.
-                const QRect outer = w->frameGeometry();
                 if (outer.height() < w->screen()->availableGeometry().height() - 100)
-                    EXPECT_LT((outer.center() - frame->frameGeometry().center()).manhattanLength(), 80)
+                    EXPECT_LT((outer.center() - frameOuter.center()).manhattanLength(), 80)
                         << row.objectName.toStdString() << " at " << describe(outer).toStdString();
                 w->close();
             });

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 
 #include <iostream>
@@ -19,6 +22,38 @@ QRect globalRect(const QWidget *w)
 QString describe(const QRect &r)
 {
     return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+QRect frameOnScreen(QWidget *w)
+{
+    QRect last = w->geometry();
+    QElapsedTimer still;
+    still.start();
+    (void)QTest::qWaitFor(
+        [&] {
+            if (w->geometry() != last) {
+                last = w->geometry();
+                still.restart();
+            }
+            return still.elapsed() >= 400;
+        },
+        5000);
+    // "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 23, 4": left, right, top, bottom.
+    static const QRegularExpression extents(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+    QRegularExpressionMatch m;
+    (void)QTest::qWaitFor(
+        [&] {
+            QString out;
+            RunXTool(QStringLiteral("xprop"),
+                     {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_FRAME_EXTENTS")}, &out);
+            m = extents.match(out);
+            return m.hasMatch();
+        },
+        3000);
+    if (!m.hasMatch())
+        return w->frameGeometry();
+    return w->geometry().marginsAdded(
+        QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt()));
 }
 
 void shoot(const QString &name)

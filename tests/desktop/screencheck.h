@@ -8,6 +8,11 @@ class QWidget;
 
 QRect globalRect(const QWidget *w);
 QString describe(const QRect &r);
+// The window `w` with the frame the window manager drew round it, as the X server has them: the
+// window's place once it has kept still for 400 ms, and the frame's widths the window manager
+// published. (The toolkit's own frame geometry can keep a frame it read while the window manager
+// was still building it, a window of 1x1.)
+QRect frameOnScreen(QWidget *w);
 // Leaves a screenshot of the whole screen as SIZE_NAME.png in the folder SORANOWA_SHOTS names.
 void shoot(const QString &name);
 // A line the outer test prints from the session's output.

@@ -128,11 +128,12 @@ TEST_F(DesktopScreens, OrderPathFitsTheScreen)
     frame = std::make_unique<frmMain>(*data);
     frame->ShowPlaced();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(frame->frameGeometry()); }, 3000))
-        << describe(frame->frameGeometry()).toStdString() << " on " << describe(available).toStdString();
+    const QRect frameOuter = frameOnScreen(frame.get());
+    EXPECT_TRUE(available.contains(frameOuter))
+        << describe(frameOuter).toStdString() << " on " << describe(available).toStdString();
     EXPECT_TRUE(frame->isMaximized());
     report(QStringLiteral("screen %1, frame %2, working area %3")
-               .arg(describe(QGuiApplication::primaryScreen()->geometry()), describe(frame->frameGeometry()),
+               .arg(describe(QGuiApplication::primaryScreen()->geometry()), describe(frameOuter),
                     describe(globalRect(mdi()->viewport()))));
 
     frmOrder *order = openChild<frmOrder>(Command::Uketsuke);
@@ -192,11 +193,10 @@ TEST_F(DesktopScreens, OrderPathFitsTheScreen)
         auto *w = qobject_cast<frmOrderChange *>(dialog);
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        QTest::qWait(100);
-        EXPECT_TRUE(available.contains(w->frameGeometry())) << describe(w->frameGeometry()).toStdString();
+        const QRect outer = frameOnScreen(w);
+        EXPECT_TRUE(available.contains(outer)) << describe(outer).toStdString();
         report(QStringLiteral("order change %1 (%2)")
-                   .arg(describe(w->frameGeometry()),
-                        w->IsCompact() ? QStringLiteral("compact") : QStringLiteral("wide")));
+                   .arg(describe(outer), w->IsCompact() ? QStringLiteral("compact") : QStringLiteral("wide")));
         expectOnScreen(w, w, "order change", 20);
         shoot("order_change");
         EXPECT_TRUE(uncovered(w->cmdGo));
