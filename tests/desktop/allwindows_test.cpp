@@ -28,15 +28,6 @@ namespace
 
 using DesktopWindows = DesktopTest;
 
-// The title the window manager shows for `w`, as it reads it from the X server.
-QString titleOnScreen(QWidget *w)
-{
-    QString out;
-    RunXTool(QStringLiteral("xprop"),
-             {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_NAME")}, &out);
-    return out;
-}
-
 // `w` (a window of its own) lies whole on the available area, frame included, and a dialog has
 // the room its title needs. Gives the window with its frame.
 QRect expectFits(QWidget *w, const QString &name)
@@ -98,7 +89,7 @@ TEST_F(DesktopWindows, EveryWindowFitsTheScreen)
     // The program's name once, also with the board maximized inside the frame.
     mdi()->activeSubWindow()->showMaximized();
     QTest::qWait(100);
-    const QString title = titleOnScreen(frame.get());
+    const QString title = windowProperty(frame.get(), QStringLiteral("_NET_WM_NAME"));
     EXPECT_EQ(title.count(QStringLiteral("ソラノワ")), 1) << title.toStdString();
     report(QStringLiteral("main title %1").arg(title.trimmed()));
     shoot(QStringLiteral("main"));

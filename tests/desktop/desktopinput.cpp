@@ -100,14 +100,20 @@ bool FocusWithKanaInput(QLineEdit *field)
     return false;
 }
 
-bool EraseWithKeys(QLineEdit *field)
+bool PressKeysUntil(const QStringList &keys, const std::function<bool()> &done)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        PressKeys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
-        if (QTest::qWaitFor([field] { return field->text().isEmpty(); }, 3000))
+        PressKeys(keys);
+        if (QTest::qWaitFor(done, 3000))
             return true;
     }
     return false;
+}
+
+bool EraseWithKeys(QLineEdit *field)
+{
+    return PressKeysUntil({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")},
+                          [field] { return field->text().isEmpty(); });
 }
 
 QString CopiedText(QLineEdit *field)
@@ -116,15 +122,10 @@ QString CopiedText(QLineEdit *field)
         ClickWithPointer(field);
         QTest::qWaitFor([field] { return field->hasFocus(); }, 3000);
     }
-    // On a machine loaded to the full, a copy now and then never reaches the clipboard; the keys
-    // are pressed again then, as a person would.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        QGuiApplication::clipboard()->clear();
-        QTest::qWaitFor([] { return QGuiApplication::clipboard()->text().isEmpty(); }, 2000);
-        PressKeys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
-        if (QTest::qWaitFor([] { return !QGuiApplication::clipboard()->text().isEmpty(); }, 3000))
-            break;
-    }
+    QGuiApplication::clipboard()->clear();
+    QTest::qWaitFor([] { return QGuiApplication::clipboard()->text().isEmpty(); }, 2000);
+    PressKeysUntil({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")},
+                   [] { return !QGuiApplication::clipboard()->text().isEmpty(); });
     // Another program reads the clipboard, while this one keeps answering the X server.
     QProcess xclip;
     xclip.start(QStringLiteral("xclip"),

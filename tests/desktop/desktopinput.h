@@ -42,8 +42,12 @@ void ClickWithPointer(QWidget *w);
 // it is off (Mozc starts in direct input): a probe letter shows whether it composes. False when
 // the input method never began composing.
 bool FocusWithKanaInput(QLineEdit *field);
-// Empties the focused `field` as a person does, ctrl+a then BackSpace; pressed again when the
-// keys were lost on a loaded machine. False when the field still holds text.
+// Presses `keys` until `done` holds, at most three times: on a machine loaded to the full, keys
+// sent through the input method are now and then lost, and a person presses them again. False
+// when `done` never held.
+bool PressKeysUntil(const QStringList &keys, const std::function<bool()> &done);
+// Empties the focused `field` as a person does, ctrl+a then BackSpace. False when it still holds
+// text.
 bool EraseWithKeys(QLineEdit *field);
 // The field's text as a person copies it: ctrl+a, ctrl+c, then the clipboard read by another
 // program.

@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -22,6 +22,13 @@ QRect globalRect(const QWidget *w)
 QString describe(const QRect &r)
 {
     return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+QString windowProperty(QWidget *w, const QString &atom)
+{
+    QString out;
+    RunXTool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), atom}, &out);
+    return out;
 }
 
 QRect frameOnScreen(QWidget *w)
@@ -43,10 +50,7 @@ QRect frameOnScreen(QWidget *w)
     QRegularExpressionMatch m;
     (void)QTest::qWaitFor(
         [&] {
-            QString out;
-            RunXTool(QStringLiteral("xprop"),
-                     {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_FRAME_EXTENTS")}, &out);
-            m = extents.match(out);
+            m = extents.match(windowProperty(w, QStringLiteral("_NET_FRAME_EXTENTS")));
             return m.hasMatch();
         },
         3000);

@@ -8,6 +8,9 @@ class QWidget;
 
 QRect globalRect(const QWidget *w);
 QString describe(const QRect &r);
+// A property of the window `w` as xprop prints it from the X server ("_NET_WM_NAME(UTF8_STRING)
+// = ...": the title the window manager shows).
+QString windowProperty(QWidget *w, const QString &atom);
 // The window `w` with the frame the window manager drew round it, as the X server has them: the
 // window's place once it has kept still for 400 ms, and the frame's widths the window manager
 // published. (The toolkit's own frame geometry can keep a frame it read while the window manager
